@@ -104,6 +104,7 @@ ReadError ReadSongs(SongCollection& songs, const FileBody& body, const Text& pat
       if (tag != 0) AppendDecoded(bytes.substr(pos + 2, len - 2), body.encoding, value);
       switch (tag) {
         case U'T':
+          if (songs.SongCount > 0) FinishSong(songs.Songs[songs.SongCount]);
           if (songs.SongCount >= songs.SongCapacity && !songs.Grow()) {
             error.line = line;
             error.message = U"Overflow in line " + NumberText(line) + U" of " + Quoted(path) +
@@ -112,7 +113,6 @@ ReadError ReadSongs(SongCollection& songs, const FileBody& body, const Text& pat
                             kKeepAdvice;
             return error;
           }
-          if (songs.SongCount > 0) FinishSong(songs.Songs[songs.SongCount]);
           songs.SongCount = static_cast<int16_t>(songs.SongCount + 1);
           songs.ClearSong(songs.SongCount);
           song = &songs.Songs[songs.SongCount];
@@ -143,6 +143,9 @@ ReadError ReadSongs(SongCollection& songs, const FileBody& body, const Text& pat
       }
       pos = next;
     }
+    // Only a read that reached the end finishes the last song: one cut short by an error
+    // keeps the CR LF of its last chart line, as far as it was read.
+    if (songs.SongCount > 0) FinishSong(songs.Songs[songs.SongCount]);
   } catch (const std::bad_alloc&) {
     error.line = line;
     error.message = U"Out of memory in line " + NumberText(line) + U" of " + Quoted(path) +
@@ -203,7 +206,6 @@ Outcome ReadChordFile(SongCollection& songs) {
     songs.Encoding = body.encoding;
     songs.ByteOrderMark = body.byteOrderMark;
     error = ReadSongs(songs, body, path).message;
-    if (songs.SongCount > 0) FinishSong(songs.Songs[songs.SongCount]);
     StartEmptyWhenNoSong(songs);
     songs.CurrentSong = 1;
     songs.ShowSong();

@@ -166,6 +166,8 @@ TEST(ChordFileTest, OverflowStopsTheReadKeepsTheSongsAndForgetsTheName) {
   EXPECT_EQ(f.songs.SongCount, 2);
   EXPECT_EQ(f.songs.Songs[1].SongText, U".C|");
   EXPECT_EQ(f.songs.Songs[2].Title, U"two");
+  // The song the error cut short was never finished: its last chart line keeps its CR LF.
+  EXPECT_EQ(f.songs.Songs[2].SongText, U".G|\r\n");
   EXPECT_EQ(f.songs.CurrentSong, 1);
   EXPECT_TRUE(f.settings.ChordFileName.empty());
   EXPECT_TRUE(f.songs.FileChanged);
