@@ -244,8 +244,8 @@ void MainWindow::checkKeyboardMenu() {
   for (size_t i = 0; i < kProfiles.size(); ++i)
     mnuKeyboardItems[i]->setChecked(kProfiles[i] == chosen);
   for (int i = 0; i < 16; ++i) {
-    mnuKorgControlChannel[i]->setChecked(i + 1 == preferences.korgControlChannel);
-    mnuKorgChordChannel[i]->setChecked(i + 1 == preferences.korgChordChannel);
+    mnuKorgControlChannel[i]->setChecked(i + 1 == preferences.controlChannel);
+    mnuKorgChordChannel[i]->setChecked(i + 1 == preferences.chordChannel);
   }
 }
 

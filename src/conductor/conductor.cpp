@@ -70,7 +70,7 @@ void Conductor::FillNow() { Send(Section::Fill); }
 void Conductor::Send(Section section) {
   if (IsMain(section)) currentMain_ = section;
   const auto messages = CueMessages(Profile(), CueOf(section, currentMain_),
-                                    Channel(preferences_.korgControlChannel));
+                                    Channel(preferences_.controlChannel));
   for (const std::vector<uint8_t>& bytes : messages) {
     if (bytes.front() == 0xF0)
       midi_.SendLongMsg(bytes);
@@ -87,7 +87,7 @@ void Conductor::SendChord(const SpelledChord& chord, const std::array<int16_t, 5
   switch (ExactChordFormOf(profile)) {
     case ExactChordForm::ChordControlSysEx: midi_.SendLongMsg(ChordControlMessage(sent)); return;
     case ExactChordForm::FullVoicingOnChordChannel:
-      heldChannel_ = Channel(preferences_.korgChordChannel);
+      heldChannel_ = Channel(preferences_.chordChannel);
       break;
     case ExactChordForm::FullVoicing: heldChannel_ = Channel(settings_.ChordChannel + 1); break;
   }

@@ -184,14 +184,16 @@ void Engine::Warn(const Outcome& outcome) {
 
 void Engine::ChooseFingering(Fingering fingering) {
   settings.Fingering = fingering;
-  preferences.exactChords = false;
-  preferences.exactChords = false;
-  seams_.settingsDisplay.CheckFingeringMenu();
+  SetExactChords(false);
 }
 
 void Engine::ChooseExactChords() {
   // The fingering stays in rifflo.CFG for when the mode is left again.
-  preferences.exactChords = true;
+  SetExactChords(true);
+}
+
+void Engine::SetExactChords(bool exact) {
+  preferences.exactChords = exact;
   seams_.settingsDisplay.CheckFingeringMenu();
 }
 
@@ -200,11 +202,11 @@ void Engine::ChooseKeyboard(KeyboardProfile profile) {
 }
 
 void Engine::ChooseKorgControlChannel(int channel) {
-  if (channel >= 1 && channel <= 16) preferences.korgControlChannel = channel;
+  if (channel >= 1 && channel <= 16) preferences.controlChannel = channel;
 }
 
 void Engine::ChooseKorgChordChannel(int channel) {
-  if (channel >= 1 && channel <= 16) preferences.korgChordChannel = channel;
+  if (channel >= 1 && channel <= 16) preferences.chordChannel = channel;
 }
 
 void Engine::ChooseTextSize(int index) {

@@ -204,6 +204,8 @@ class Engine {
   // Shows a failure's message in a box, plain or with the warning icon.
   void Tell(const Outcome& outcome);
   void Warn(const Outcome& outcome);
+  // The one place that changes the chord mode; the fingering menu shows it at once.
+  void SetExactChords(bool exact);
 
   Seams seams_;
 };

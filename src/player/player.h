@@ -11,6 +11,7 @@
 #include "core/dialogs.h"
 #include "core/outcome.h"
 #include "midi/midi.h"
+#include "midi/short_message_sink.h"
 #include "player/performance_chart.h"
 #include "player/performance_host.h"
 #include "player/play_clock.h"
@@ -25,8 +26,14 @@ namespace vamplet {
 constexpr uint32_t kTimingClock = 0xF8;
 constexpr uint32_t kStart = 0xFA;
 constexpr uint32_t kStop = 0xFC;
-constexpr uint32_t kClickOnMsg = 0x643C99;
-constexpr uint32_t kClickOffMsg = 0x643C89;
+// Count-in and fill clicks: middle C (60) at velocity 100 on channel 10 (9 counted from 0),
+// General MIDI's percussion channel.
+constexpr int kClickChannel = 9;
+constexpr int kClickKey = 60;
+constexpr int kClickVelocity = 100;
+constexpr uint32_t kClickOnMsg = PackShortMsg(kNoteOn | kClickChannel, kClickKey, kClickVelocity);
+constexpr uint32_t kClickOffMsg =
+    PackShortMsg(kNoteOff | kClickChannel, kClickKey, kClickVelocity);
 
 // How playback runs: the Play button (window's thread) checks the song, locks the controls,
 // copies the chart and hands the performance to the host, which runs it on a timing thread in

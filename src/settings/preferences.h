@@ -24,10 +24,11 @@ struct Preferences {
   // The chord mode "Exact (chord message)": chords go out as the keyboard profile's chord
   // message instead of in the fingering of the settings file.
   bool exactChords = false;
-  // The Korg Pa's MIDI In channels (1..16): Control takes the section program changes,
-  // Chord the notes its chord recognition reads whatever the split.
-  int korgControlChannel = 16;
-  int korgChordChannel = 15;
+  // The keyboard profile's own MIDI In channels (1..16), for a keyboard that has them (the
+  // Korg Pa): Control takes the section messages sent on a channel, Chord the notes its
+  // chord recognition reads whatever the split.
+  int controlChannel = 16;
+  int chordChannel = 15;
 
   // Semitones every chord is moved by as it is played; the chart's text stays as written.
   int transpose = 0;

@@ -26,8 +26,8 @@ CliPerformance::CliPerformance(const PerformanceOptions& options, PlayClock& clo
   Preferences& preferences = engine_.preferences;
   preferences.keyboard = options.keyboard;
   preferences.exactChords = options.exactChords;
-  preferences.korgControlChannel = options.controlChannel;
-  preferences.korgChordChannel = options.chordChannel;
+  preferences.controlChannel = options.controlChannel;
+  preferences.chordChannel = options.chordChannel;
   preferences.transpose = options.transpose;
   recorder_.SetChordSource([this] {
     return std::pair<int16_t, int16_t>{engine_.voicing.CurRoot, engine_.voicing.CurType};
