@@ -78,6 +78,18 @@ void StartEmptyWhenNoSong(SongCollection& songs) {
   songs.ClearSong(1);
 }
 
+// Whether the file's body holds anything but spaces, tabs and line ends: an empty file is
+// a collection still to be written, not another program's file.
+bool HoldsText(std::string_view bytes) {
+  return bytes.find_first_not_of(" \t\r\n") != std::string_view::npos;
+}
+
+Text NoSongsMessage(const Text& path) {
+  return Quoted(path) +
+         U" holds no songs in Vamplet's chord format; File > Import... reads ChordPro and "
+         U"iReal Pro.";
+}
+
 struct ReadError {
   long line = 0;
   Text message;
@@ -206,6 +218,12 @@ Outcome ReadChordFile(SongCollection& songs) {
     songs.Encoding = body.encoding;
     songs.ByteOrderMark = body.byteOrderMark;
     error = ReadSongs(songs, body, path).message;
+    // Another program's file shows as one empty song: without its name, no save can
+    // overwrite it.
+    if (error.empty() && songs.SongCount == 0 && HoldsText(body.bytes)) {
+      error = NoSongsMessage(path);
+      songs.FileChanged = false;
+    }
     StartEmptyWhenNoSong(songs);
     songs.CurrentSong = 1;
     songs.ShowSong();
