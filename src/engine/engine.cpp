@@ -72,6 +72,11 @@ Engine::Engine(const Seams& seams, const RemoteSeams& remote)
     Warn(WriteSetListFile(settings.ChordFileName, setList));
   };
   player.onEndedByItself = [this] { PlayNextSong(); };
+  conductor.onSectionsChanged = [this](const SectionsNow& now) {
+    seams_.ui.Post([this, text = SectionsText(now)] {
+      if (onSectionsShown) onSectionsShown(text);
+    });
+  };
   controlInput.SetReceiver([this](uint32_t message) { RemoteMessage(message); });
 }
 

@@ -191,6 +191,9 @@ class Engine {
   RemoteControls remoteControls;
   ControlInput controlInput;
   std::function<bool()> RemoteBlocked;
+  // On the window's thread: the keyboard's section playing and the one queued, as
+  // SectionsText words it ("" when nothing is known, and always under Generic).
+  std::function<void(const Text&)> onSectionsShown;
 
  private:
   // Reads the set list of the chord file just read or started.

@@ -53,6 +53,11 @@ void Player::PlayAfterRest(int beats) {
   }
   EnterPlayMode();
   chart_.TakeText();
+  if (const SongRecord* song = songs_.Current(); song != nullptr && onNotice) {
+    if (const Text notice = sectionNotices_.BeforePlay(song->SongText, conductor_.Profile());
+        !notice.empty())
+      onNotice(notice);
+  }
   PlaySelStart = chart_.SelStart();
   PlaySelEnd = PlaySelStart + chart_.SelLength();
   midi_.ForgetSendFailures();
@@ -134,23 +139,7 @@ void Player::RunPass() {
   voicing_.CurType = 0;
   Tick = 1;
   Beat = 1;
-  scanner_.TextPos = 0;
-  scanner_.MeasuresRead = 0;
-  scanner_.MeasureText.clear();
-  scanner_.NextChartLine();
-
-  scanner_.LastRoot = -1;
-  scanner_.SeekMode = true;
-  scanner_.ReadSlashChords = conductor_.ExactChords();
-  conductor_.BeginPass();
-  do {
-    scanner_.ReadMeasure();
-    conductor_.MeasureSought(scanner_.BraceText);
-  } while (scanner_.TextPos <= PlaySelStart && scanner_.TextPos < TextLength());
-
-  scanner_.SeekMode = false;
-  chart_.FocusChart();
-  chart_.SelectChart(scanner_.MeasureStart, static_cast<int32_t>(scanner_.MeasureText.size()));
+  SeekFirstMeasure();
 
   TickTime = clock_.Now();
   lastDue_ = TickTime - kMinTickGapMs;
@@ -159,13 +148,8 @@ void Player::RunPass() {
     Rest(restBeats_);
     // A Stop in the silence before a song ends it before anything was sent.
     if (!Playing) return;
-  } else if (SongRecord* song = songs_.Current(); song != nullptr) {
-    // The record keeps the song's own tempo; the Tempo label shows the pass's meanwhile.
-    const int16_t recorded = std::atomic_ref<int16_t>(song->Tempo).load(std::memory_order_relaxed);
-    if (const int16_t tempo = PassTempo(recorded, pass_); tempo != recorded) {
-      showsPassTempo_ = true;
-      ui_.Post([this, tempo] { songs_.display().SetTempoCaption(NumberText(tempo)); });
-    }
+  } else {
+    ShowPassTempo();
   }
   if (settings_.Intro) CountIn();
 
@@ -176,13 +160,7 @@ void Player::RunPass() {
   Beat = 1;
   Tick = 1;
 
-  if (scanner_.BeatRoot[0] >= 0) {
-    PlayBeatChord();
-  } else if (scanner_.LastRoot >= 0) {
-    scanner_.BeatRoot[0] = scanner_.LastRoot;
-    scanner_.BeatType[0] = scanner_.LastType;
-    PlayBeatChord();
-  }
+  if (CarryLastChord()) PlayBeatChord();
 
   while (Playing) {
     midi_.SendShortMsg(kTimingClock);
@@ -200,16 +178,30 @@ void Player::RunPass() {
       }
     }
     ++Tick;
+    // With seamless repeat the last beat of a pass keeps its 24th clock, and the next pass's
+    // first measure is read where the next measure would be.
+    bool nextPass = false;
     if (Tick == kTicksPerBeat && Beat == Beats()) {
-      if (scanner_.TextPos > PlaySelEnd && PlaySelEnd != PlaySelStart) break;
-      scanner_.ReadMeasure();
-      conductor_.MeasureAhead(scanner_.BraceText);
+      const bool rangeEnds = scanner_.TextPos > PlaySelEnd && PlaySelEnd != PlaySelStart;
+      if (rangeEnds && !RepeatsSeamlessly()) break;
+      if (!rangeEnds) {
+        scanner_.ReadMeasure();
+        conductor_.MeasureAhead(scanner_.BraceText);
+      }
+      nextPass = (rangeEnds || scanner_.MeasuresRead == 0) && RepeatsSeamlessly();
+      if (nextPass) SeekFirstMeasureAgain();
     }
     if (Tick > kTicksPerBeat) {
-      if (scanner_.MeasuresRead == 0) break;
+      // A pass whose seek found no measure lasts one beat.
+      if (scanner_.MeasuresRead == 0 && !nextPass) {
+        if (!RepeatsSeamlessly()) break;
+        nextPass = true;
+        SeekFirstMeasureAgain();
+      }
       Tick = 1;
       ++Beat;
-      if (Beat > Beats()) Beat = 1;
+      if (Beat > Beats() || nextPass) Beat = 1;
+      if (nextPass) BeginNextPass();
       if (scanner_.BeatRoot[Beat - 1] >= 0) PlayBeatChord();
     }
     Wait();
@@ -220,6 +212,65 @@ void Player::RunPass() {
   voicing_.ReleaseChord();
   if (settings_.Repeat) scanner_.TextPos = 0;
   midi_.SendShortMsg(kStop);
+  conductor_.Stopped();
+}
+
+void Player::SeekFirstMeasure() {
+  scanner_.TextPos = 0;
+  scanner_.MeasuresRead = 0;
+  scanner_.MeasureText.clear();
+  scanner_.NextChartLine();
+
+  scanner_.LastRoot = -1;
+  scanner_.SeekMode = true;
+  scanner_.ReadSlashChords = conductor_.ExactChords();
+  conductor_.BeginPass();
+  do {
+    scanner_.ReadMeasure();
+    conductor_.MeasureSought(scanner_.BraceText);
+  } while (scanner_.TextPos <= PlaySelStart && scanner_.TextPos < TextLength());
+
+  scanner_.SeekMode = false;
+  chart_.FocusChart();
+  chart_.SelectChart(scanner_.MeasureStart, static_cast<int32_t>(scanner_.MeasureText.size()));
+}
+
+bool Player::CarryLastChord() {
+  if (scanner_.BeatRoot[0] >= 0) return true;
+  if (scanner_.LastRoot < 0) return false;
+  scanner_.BeatRoot[0] = scanner_.LastRoot;
+  scanner_.BeatType[0] = scanner_.LastType;
+  return true;
+}
+
+void Player::ShowPassTempo() {
+  SongRecord* song = songs_.Current();
+  if (song == nullptr) return;
+  // The record keeps the song's own tempo; the Tempo label shows the pass's meanwhile.
+  const int16_t recorded = std::atomic_ref<int16_t>(song->Tempo).load(std::memory_order_relaxed);
+  if (const int16_t tempo = PassTempo(recorded, pass_); tempo != recorded) {
+    showsPassTempo_ = true;
+    ui_.Post([this, tempo] { songs_.display().SetTempoCaption(NumberText(tempo)); });
+  }
+}
+
+bool Player::RepeatsSeamlessly() const {
+  // Both change only in play mode's locked controls and menus.
+  return settings_.Repeat && preferences_.seamlessRepeat;
+}
+
+void Player::SeekFirstMeasureAgain() {
+  // Read and highlighted as any next measure is; the keyboard runs on, so the sections of
+  // the first measure go out as they would before Start.
+  SeekFirstMeasure();
+  conductor_.BeforeStart();
+}
+
+void Player::BeginNextPass() {
+  // The first chord goes out as any chord change does, the carried one as after Start.
+  ++pass_;
+  ShowPassTempo();
+  CarryLastChord();
 }
 
 void Player::Rest(int beats) {

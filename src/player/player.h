@@ -8,6 +8,7 @@
 #include "chords/chart_scanner.h"
 #include "chords/voicing.h"
 #include "conductor/conductor.h"
+#include "conductor/section_notices.h"
 #include "core/dialogs.h"
 #include "core/outcome.h"
 #include "midi/midi.h"
@@ -80,6 +81,8 @@ class Player {
   // Runs on the window's thread when a performance ended at the end of its measures, not
   // by Stop, after play mode was left.
   std::function<void()> onEndedByItself;
+  // A sentence for the status bar, on the window's thread as Play is pressed.
+  std::function<void(const Text&)> onNotice;
 
   std::atomic<bool> Playing = false;
   int16_t Tick = 0;
@@ -106,6 +109,16 @@ class Player {
   int16_t Beats();
   int32_t TextLength() const;
   void PlayBeatChord();
+  // The passes: the seek to the first measure and its highlight; beat 1 given the last chord
+  // parsed when it has none (false: no chord at all); the Tempo label during a pass.
+  void SeekFirstMeasure();
+  bool CarryLastChord();
+  void ShowPassTempo();
+  // Seamless repeat: a pass ends with its last beat whole and the next one follows on the
+  // running clock, without Stop, Start or count-in.
+  bool RepeatsSeamlessly() const;
+  void SeekFirstMeasureAgain();
+  void BeginNextPass();
 
   SongCollection& songs_;
   Settings& settings_;
@@ -135,6 +148,7 @@ class Player {
   bool showsPassTempo_ = false;
   // Set on the window's thread, taken on the timing thread.
   std::atomic<SectionRequest> sectionRequest_ = SectionRequest::None;
+  SectionNotices sectionNotices_;
 };
 
 }  // namespace vamplet

@@ -42,6 +42,9 @@ struct Preferences {
   bool speedUpRepeats = false;
   int speedUpStep = 5;
   int speedUpTarget = 160;
+  // With Repeat on, passes follow one another on the running clock, each with its measures
+  // whole, instead of the keyboard being stopped and started anew for every pass.
+  bool seamlessRepeat = false;
 
   // The chord port by name as well as by its number in rifflo.CFG, so a keyboard plugged in
   // later or at another address is found again; "" names no port.

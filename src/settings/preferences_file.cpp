@@ -59,6 +59,7 @@ const Entry kEntries[] = {
     Bind<bool, &Preferences::speedUpRepeats>("speedUpRepeats"),
     BindRange<&Preferences::speedUpStep, kMinSpeedUpStep, kMaxSpeedUpStep>("speedUpStep"),
     BindRange<&Preferences::speedUpTarget, kMinSpeedUpTarget, kMaxSpeedUpTarget>("speedUpTarget"),
+    Bind<bool, &Preferences::seamlessRepeat>("seamlessRepeat"),
     Bind<std::string, &Preferences::chordPortName>("chordPortName"),
     Bind<std::string, &Preferences::controlInputName>("controlInputName"),
     Bind<int, &Preferences::controlInputNumber>("controlInputNumber"),

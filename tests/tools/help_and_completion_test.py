@@ -40,7 +40,8 @@ class HelpAndVersionTest(unittest.TestCase):
         for command in ["songs", "events", "export", "ports", "play"]:
             self.assertRegex(text, r"(?m)^  %s\b" % command)
         for option in ["--song", "--select", "--fingering", "--channel", "--intro", "--fill",
-                       "--repeat", "--no-chords", "--stop-at", "--port", "-o", "--version"]:
+                       "--repeat", "--seamless", "--no-chords", "--stop-at", "--port", "-o",
+                       "--version"]:
             self.assertRegex(text, r"(?m)^\s+%s\b.*\S" % re.escape(option))
 
 
@@ -58,7 +59,7 @@ class CompletionTest(unittest.TestCase):
 
     def test_offers_each_commands_own_options(self):
         shared = {"--song", "--select", "--fingering", "--channel", "--intro", "--fill",
-                  "--repeat", "--no-chords", "--stop-at"}
+                  "--repeat", "--seamless", "--no-chords", "--stop-at"}
         for command, own in [("events", set()), ("export", {"-o"}), ("play", {"--port"})]:
             with self.subTest(command=command):
                 self.assertEqual(complete(command, "song.crd", "-"), shared | own)

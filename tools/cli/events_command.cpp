@@ -13,6 +13,7 @@ int EventsCommand(const Args& args) {
   VirtualClock clock;
   CliPerformance performance(options, clock, nullptr);
   if (const int status = performance.Record(clock); status != 0) return status;
+  performance.ReportUnknownChords();
   for (const std::string& line : performance.recorder().Lines()) std::printf("%s\n", line.c_str());
   return 0;
 }
