@@ -191,6 +191,10 @@ class Engine {
   RemoteControls remoteControls;
   ControlInput controlInput;
   std::function<bool()> RemoteBlocked;
+  // The window's stage view: shown or left by its remote action, and asked before a remote
+  // action runs (false holds it back, as for a song step that waits to be confirmed).
+  std::function<void()> ToggleStageView;
+  std::function<bool(RemoteAction)> BeforeRemoteAction;
 
  private:
   // Reads the set list of the chord file just read or started.

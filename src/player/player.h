@@ -13,6 +13,7 @@
 #include "midi/midi.h"
 #include "player/performance_chart.h"
 #include "player/performance_host.h"
+#include "player/play_position.h"
 #include "player/play_clock.h"
 #include "player/play_controls.h"
 #include "player/ui_queue.h"
@@ -73,6 +74,9 @@ class Player {
   // Runs on the window's thread when a performance ended at the end of its measures, not
   // by Stop, after play mode was left.
   std::function<void()> onEndedByItself;
+  // Runs on the window's thread with where the performance is, at every beat of the count-in
+  // and of the song and once at its end; set before the first Play, never while one plays.
+  std::function<void(const PlayPosition&)> onPosition;
 
   std::atomic<bool> Playing = false;
   int16_t Tick = 0;
@@ -99,6 +103,7 @@ class Player {
   int16_t Beats();
   int32_t TextLength() const;
   void PlayBeatChord();
+  void PostPosition(PlayPosition::Phase phase);
 
   SongCollection& songs_;
   Settings& settings_;
@@ -128,6 +133,8 @@ class Player {
   bool showsPassTempo_ = false;
   // Set on the window's thread, taken on the timing thread.
   std::atomic<SectionRequest> sectionRequest_ = SectionRequest::None;
+  // The chord PlayBeatChord last played, as moved by the transposition; the performance's own.
+  SpelledChord sounding_;
 };
 
 }  // namespace vamplet

@@ -62,6 +62,8 @@ const Entry kEntries[] = {
     Bind<std::string, &Preferences::controlInputName>("controlInputName"),
     Bind<int, &Preferences::controlInputNumber>("controlInputNumber"),
     Bind<std::map<std::string, std::string>, &Preferences::remoteControls>("remoteControls"),
+    Bind<std::string, &Preferences::stageScreen>("stageScreen"),
+    Bind<bool, &Preferences::stageLightTheme>("stageLightTheme"),
 };
 
 }  // namespace
