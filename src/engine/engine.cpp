@@ -291,6 +291,7 @@ bool Engine::RemoteActionEnabled(RemoteAction action) const {
 
 bool Engine::RunRemoteAction(RemoteAction action) {
   if (!RemoteActionEnabled(action)) return false;
+  if (BeforeRemoteAction && !BeforeRemoteAction(action)) return true;
   switch (action) {
     case RemoteAction::PlayStop: player.TogglePlay(); break;
     case RemoteAction::NextSong: NextSong(); break;
@@ -302,6 +303,9 @@ bool Engine::RunRemoteAction(RemoteAction action) {
     case RemoteAction::Repeat: ToggleRepeat(); break;
     case RemoteAction::NextSection: player.RequestSection(Player::SectionRequest::NextMain); break;
     case RemoteAction::Fill: player.RequestSection(Player::SectionRequest::Fill); break;
+    case RemoteAction::StageView:
+      if (ToggleStageView) ToggleStageView();
+      break;
   }
   return true;
 }

@@ -194,6 +194,10 @@ class Engine {
   // On the window's thread: the keyboard's section playing and the one queued, as
   // SectionsText words it ("" when nothing is known, and always under Generic).
   std::function<void(const Text&)> onSectionsShown;
+  // The window's stage view: shown or left by its remote action, and asked before a remote
+  // action runs (false holds it back, as for a song step that waits to be confirmed).
+  std::function<void()> ToggleStageView;
+  std::function<bool(RemoteAction)> BeforeRemoteAction;
 
  private:
   // Reads the set list of the chord file just read or started.

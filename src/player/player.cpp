@@ -4,19 +4,12 @@
 #include <algorithm>
 #include <atomic>
 
-#include "chords/chart_transposer.h"
+#include "player/played_chord.h"
 
 namespace vamplet {
 
 namespace {
 constexpr int16_t kTicksPerBeat = 24;
-
-// How a transposed root is spelt for a chord message: a black key keeps the chart's sharp or
-// flat (a sharp when the chart wrote none), a white key is written plain.
-int8_t AccidentalAfterShift(int16_t pitch, int8_t written) {
-  if (!Voicing::IsBlackKey(pitch)) return 0;
-  return written != 0 ? written : int8_t{1};
-}
 }  // namespace
 
 Player::Player(SongCollection& songs, Settings& settings, Preferences& preferences,
@@ -131,12 +124,14 @@ void Player::PlaySong() {
       ++pass_;
     }
   }
+  PostPosition(PlayPosition::Phase::Ended);
   performing_ = false;
 }
 
 void Player::RunPass() {
   voicing_.CurRoot = -1;
   voicing_.CurType = 0;
+  sounding_ = {};
   Tick = 1;
   Beat = 1;
   SeekFirstMeasure();
@@ -161,6 +156,7 @@ void Player::RunPass() {
   Tick = 1;
 
   if (CarryLastChord()) PlayBeatChord();
+  PostPosition(PlayPosition::Phase::Playing);
 
   while (Playing) {
     midi_.SendShortMsg(kTimingClock);
@@ -203,6 +199,7 @@ void Player::RunPass() {
       if (Beat > Beats() || nextPass) Beat = 1;
       if (nextPass) BeginNextPass();
       if (scanner_.BeatRoot[Beat - 1] >= 0) PlayBeatChord();
+      PostPosition(PlayPosition::Phase::Playing);
     }
     Wait();
   }
@@ -281,6 +278,7 @@ void Player::CountIn() {
   // The count-in does not test Playing: after Stop its remaining ticks run without waiting.
   while (Beat <= Beats()) {
     if (Tick == 1) {
+      PostPosition(PlayPosition::Phase::CountIn);
       ClickOn();
     } else if (Tick == 2) {
       ClickOff();
@@ -356,15 +354,30 @@ void Player::PlayBeatChord() {
   // The transposition may change while playing (a pedal); it applies from the next chord.
   const int semitones =
       std::atomic_ref<int>(preferences_.transpose).load(std::memory_order_relaxed);
-  if (semitones != 0) {
-    chord.root = ShiftRoot(chord.root, semitones);
-    chord.accidental = AccidentalAfterShift(chord.root, chord.accidental);
-    if (chord.bass >= 0) {
-      chord.bass = ShiftRoot(chord.bass, semitones);
-      chord.bassAccidental = AccidentalAfterShift(chord.bass, chord.bassAccidental);
-    }
-  }
-  voicing_.PlayChord(chord, Playing);
+  sounding_ = TransposedChord(chord, semitones);
+  voicing_.PlayChord(sounding_, Playing);
+}
+
+void Player::PostPosition(PlayPosition::Phase phase) {
+  if (!onPosition) return;
+  PlayPosition position;
+  position.phase = phase;
+  position.beat = Beat;
+  position.beats = Beats();
+  position.measureStart = scanner_.MeasureStart;
+  position.measureLength = static_cast<int32_t>(scanner_.MeasureText.size());
+  position.selStart = PlaySelStart;
+  position.selEnd = PlaySelEnd;
+  position.repeat = settings_.Repeat;
+  position.countsIn = settings_.Intro;
+  position.pass = pass_;
+  if (SongRecord* song = songs_.Current(); song != nullptr)
+    position.tempo =
+        PassTempo(std::atomic_ref<int16_t>(song->Tempo).load(std::memory_order_relaxed), pass_);
+  position.transpose = std::atomic_ref<int>(preferences_.transpose).load(std::memory_order_relaxed);
+  position.sounding = sounding_;
+  // A copy goes to the window; the performance never waits for it.
+  ui_.Post([this, position] { onPosition(position); });
 }
 
 void Player::RequestSection(SectionRequest request) {

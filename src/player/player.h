@@ -15,6 +15,7 @@
 #include "midi/short_message_sink.h"
 #include "player/performance_chart.h"
 #include "player/performance_host.h"
+#include "player/play_position.h"
 #include "player/play_clock.h"
 #include "player/play_controls.h"
 #include "player/ui_queue.h"
@@ -83,6 +84,9 @@ class Player {
   std::function<void()> onEndedByItself;
   // A sentence for the status bar, on the window's thread as Play is pressed.
   std::function<void(const Text&)> onNotice;
+  // Runs on the window's thread with where the performance is, at every beat of the count-in
+  // and of the song and once at its end; set before the first Play, never while one plays.
+  std::function<void(const PlayPosition&)> onPosition;
 
   std::atomic<bool> Playing = false;
   int16_t Tick = 0;
@@ -119,6 +123,7 @@ class Player {
   bool RepeatsSeamlessly() const;
   void SeekFirstMeasureAgain();
   void BeginNextPass();
+  void PostPosition(PlayPosition::Phase phase);
 
   SongCollection& songs_;
   Settings& settings_;
@@ -149,6 +154,8 @@ class Player {
   // Set on the window's thread, taken on the timing thread.
   std::atomic<SectionRequest> sectionRequest_ = SectionRequest::None;
   SectionNotices sectionNotices_;
+  // The chord PlayBeatChord last played, as moved by the transposition; the performance's own.
+  SpelledChord sounding_;
 };
 
 }  // namespace vamplet

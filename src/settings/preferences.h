@@ -55,6 +55,11 @@ struct Preferences {
   // Action id -> control ("note 1 60", "cc 1 64", "program 1 5").
   std::map<std::string, std::string> remoteControls;
 
+  // The stage view: the screen it fills by name ("" the main window's) and its light theme
+  // instead of the dark one.
+  std::string stageScreen;
+  bool stageLightTheme = false;
+
   // The file's entries this version does not know, kept as JSON text so that a newer
   // version's settings survive a run of this one.
   std::string unknownEntries;
