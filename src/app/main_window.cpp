@@ -329,6 +329,12 @@ void MainWindow::connectControls() {
     chartNotices->ChartChanged(chart, app_->preferences.exactChords);
     updateTitle();
   };
+  // Exact reads a slash chord's bass, which changes what counts as an unknown type.
+  for (QAction* item : mnuSetChord->actions()) {
+    connect(item, &QAction::triggered, this, [this] {
+      chartNotices->ChartChanged(frmSong->ChartText(), app_->preferences.exactChords);
+    });
+  }
   app.player.onNotice = [this](const Text& notice) { chartNotices->Tell(notice); };
   app.onSectionsShown = [this](const Text& sections) { chartNotices->ShowSections(sections); };
   frmSong->onKeyPress = [&app](char32_t typed) { return app.player.AcceptsTyping(typed); };

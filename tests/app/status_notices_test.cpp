@@ -69,7 +69,15 @@ void StatusNoticesTest::unknownChordTypeIsUnderlinedAndNamed() {
   QCOMPARE(marks[0].cursor.selectedText(), QStringLiteral("m9"));
   QCOMPARE(marks[0].format.underlineStyle(), QTextCharFormat::WaveUnderline);
 
-  // Corrected, the mark and the sentence go; a known chord says nothing.
+  // Under Exact a slash chord's bass is read: only the type before the slash is unknown.
+  w.frmSong->Song->setPlainText(QStringLiteral(".C7x/E|"));
+  QCOMPARE(w.frmSong->Song->extraSelections()[0].cursor.selectedText(), QStringLiteral("7x/E"));
+  w.mnuSetChordExact->trigger();
+  QCOMPARE(w.frmSong->Song->extraSelections()[0].cursor.selectedText(), QStringLiteral("7x"));
+  QCOMPARE(w.statusBar()->currentMessage(),
+           QStringLiteral("C7x/E plays as C/E (unknown chord type 7x); see Help > Chord names"));
+
+    // Corrected, the mark and the sentence go; a known chord says nothing.
   w.frmSong->Song->setPlainText(QStringLiteral(".{Intro}C|{Main B}Bbm7|"));
   QVERIFY(w.frmSong->Song->extraSelections().isEmpty());
   QCOMPARE(w.statusBar()->currentMessage(), QString());
