@@ -74,9 +74,17 @@ KeyStrip::KeyStrip(TwipScale scale, QWidget* parent) : QFrame(parent), scale_(sc
                     QStringLiteral("Drag this value up and down with the mouse to change "
                                    "the number of beats in a measure."));
 
-  Transposition = AddLabel(QString(), 9000, 0, 1400, 240);
+  // Large enough to read from the stage; it stands beside the strip, where the main window
+  // places it, since the strip has no room to spare.
+  Transposition = new QLabel(parent);
   Transposition->setObjectName(QStringLiteral("Transposition"));
   Transposition->setAccessibleName(QStringLiteral("Transposition"));
+  Transposition->setAlignment(Qt::AlignCenter);
+  Transposition->setFrameStyle(QFrame::Box | QFrame::Plain);
+  Transposition->setMinimumWidth(scale_.Px(1200));
+  QFont large = StripFont();
+  large.setPointSizeF(36);
+  Transposition->setFont(large);
   Transposition->hide();
 
   Chords = AddCheckBox(QStringLiteral("Play chords"), 120, true);
@@ -97,7 +105,11 @@ KeyStrip::KeyStrip(TwipScale scale, QWidget* parent) : QFrame(parent), scale_(sc
 void KeyStrip::ShowTranspose(int semitones) {
   const QString shift =
       semitones > 0 ? QStringLiteral("+%1").arg(semitones) : QString::number(semitones);
-  Transposition->setText(QStringLiteral("Transposed %1").arg(shift));
+  Transposition->setText(shift);
+  Transposition->setToolTip(
+      QStringLiteral("Transposed %1: every chord plays %1 semitones from the chart "
+                     "(Settings > Transpose)")
+          .arg(shift));
   Transposition->setAccessibleDescription(
       QStringLiteral("Chords play %1 semitones from the chart").arg(shift));
   Transposition->setVisible(semitones != 0);

@@ -227,7 +227,8 @@ void MainWindowTest::menuBarAsDesigned() {
                    "> Full fingered", "> Three fingers", "> Three fingers inverted",
                    "> Single finger (Yamaha)", "> Single finger (Roland)",
                    "> Exact (chord message)", "Text size", "Keyboard", "Transpose",
-                   "Practice loop...", "Control input", "Learn remote controls...\tCtrl+Shift+L"}));
+                   "Practice loop...", "Seamless repeat", "Control input",
+                   "Learn remote controls...\tCtrl+Shift+L"}));
   QStringList transpose;
   for (QAction* item : w.mnuSetTranspose->actions())
     transpose << (item->isSeparator() ? QStringLiteral("-") : item->text());
