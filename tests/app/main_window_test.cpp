@@ -345,6 +345,8 @@ void MainWindowTest::playThenStop() {
 }
 
 void MainWindowTest::playsOnTheRealWaitUntilStop() {
+  if (qEnvironmentVariableIsSet("VAMPLET_LEAVE_OUT_REAL_TIME"))
+    QSKIP("runs as the real-time test vamplet_main_window_test.real_clock");
   WriteFile(QStringLiteral("chords.crd"), kChordFile);
   StoreSettings([](Settings& s) {
     s.ChordPort = 1;
