@@ -134,7 +134,7 @@ void ChartScanner::ParseChord(Text& text, int beat) {
     suffix += UpperAscii(text.substr(2));
   }
 
-  if (const size_t slash = suffix.find(U'/'); ReadSlashChords && slash != Text::npos) {
+  if (const size_t slash = suffix.find(U'/'); slash != Text::npos) {
     const Text bass = TrimSpaces(suffix.substr(slash + 1));
     suffix.resize(slash);
     const int16_t letter = bass.empty() ? -1 : LetterPitch(bass[0]);

@@ -33,11 +33,9 @@ class ChartScanner {
   // The chord of beat b (counted from 1 as in the chart) is at index b - 1.
   std::array<int16_t, kMaxBeats> BeatRoot{};  // -1 = no chord
   std::array<int16_t, kMaxBeats> BeatType{};
-  // Reads "C/E" as C over the bass E; otherwise the slash and what follows leave the chord a
-  // major one, as charts have always been read.
-  bool ReadSlashChords = false;
   // The accidental written after the root letter (-1 flat, 0 none, +1 sharp), the on-bass
-  // pitch class of a slash chord (-1 none) and its accidental.
+  // pitch class of a slash chord (-1 none) and its accidental. The chord type ends at the
+  // slash, so "Am7/G" is Am7 over G; only the modes that carry a bass play it.
   std::array<int8_t, kMaxBeats> BeatAccidental{};
   std::array<int16_t, kMaxBeats> BeatBass{};
   std::array<int8_t, kMaxBeats> BeatBassAccidental{};

@@ -141,7 +141,6 @@ void Player::RunPass() {
 
   scanner_.LastRoot = -1;
   scanner_.SeekMode = true;
-  scanner_.ReadSlashChords = conductor_.ExactChords();
   conductor_.BeginPass();
   do {
     scanner_.ReadMeasure();

@@ -316,7 +316,7 @@ TEST(ConductorTest, ExactChordsGoOutAsTheProfilesChordMessage) {
         "1900.000 chord 9E 34 64", "1900.000 chord 9E 37 64", "1900.000 keys 45,48,52,55",
         "2860.000 chord 8E 1F 64", "2860.000 chord 8E 2D 64", "2860.000 chord 8E 30 64",
         "2860.000 chord 8E 34 64", "2860.000 chord 8E 37 64"}},
-      {"the fingering modes keep today's reading of a slash chord (Am7/g plays A)",
+      {"the fingering modes play a slash chord's own type without its bass (Am7/g plays Am7)",
        "yamaha",
        false,
        {"0.000 chord 90 25 64",    "0.000 chord 90 28 64",    "0.000 chord 90 2C 64",
@@ -324,9 +324,10 @@ TEST(ConductorTest, ExactChordsGoOutAsTheProfilesChordMessage) {
         "940.000 chord 80 28 64",  "940.000 chord 80 2C 64",  "940.000 chord 80 2F 64",
         "940.000 chord 90 25 64",  "940.000 chord 90 29 64",  "940.000 chord 90 2C 64",
         "940.000 keys 37,41,44",   "1900.000 chord 80 25 64", "1900.000 chord 80 29 64",
-        "1900.000 chord 80 2C 64", "1900.000 chord 90 2D 64", "1900.000 chord 90 31 64",
-        "1900.000 chord 90 34 64", "1900.000 keys 45,49,52",  "2860.000 chord 80 2D 64",
-        "2860.000 chord 80 31 64", "2860.000 chord 80 34 64"}},
+        "1900.000 chord 80 2C 64", "1900.000 chord 90 2D 64", "1900.000 chord 90 30 64",
+        "1900.000 chord 90 34 64", "1900.000 chord 90 37 64", "1900.000 keys 45,48,52,55",
+        "2860.000 chord 80 2D 64", "2860.000 chord 80 30 64", "2860.000 chord 80 34 64",
+        "2860.000 chord 80 37 64"}},
   };
   for (const Case& c : cases) {
     Rig rig(kChart, c.keyboard);
