@@ -68,7 +68,7 @@ const FixtureCase kFixtures[] = {
     {"forgiving.cho",
      "forgiving.crd",
      {},
-     {"{meta: mood}", "{gc}", "{metronome}", "{tuning}", "{+config…}",
+     {"{meta: mood}", "{gc}", "{metronome}", "{duration}", "{tag}", "{tuning}", "{+config…}",
       "Sections of ABC music were left out.", "Sections of text blocks were left out.",
       "A \"{\" that is never closed was read as lyrics."}},
     {"unbalanced_brace.cho",
