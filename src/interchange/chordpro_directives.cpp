@@ -116,10 +116,9 @@ Directive ParseDirective(const Text& inner) {
     directive.name.resize(dash);
   }
   const std::optional<Text> label = Attribute(value, U"label");
-  const std::optional<Text> shape = Attribute(value, U"shape");
-  if (label || shape) {
+  if (label || Attribute(value, U"shape")) {
+    directive.attributes = true;
     directive.value = label.value_or(Text());
-    directive.shape = shape.value_or(Text());
   } else {
     directive.value = value;
   }

@@ -9,11 +9,12 @@
 namespace vamplet {
 
 // "{name: value}", "{name value}" or "{name label="Intro" shape="4x8"}": the name in lower
-// case without its selector ("title-guitar" is "title"), the value, and the attributes.
+// case without its selector ("title-guitar" is "title"), and the value, which for a value
+// written as attributes is the label's text (a grid's shape has no place on a chart).
 struct Directive {
   Text name;
-  Text value;  // the text after the name; with attributes, the label's text
-  Text shape;  // a grid's shape="…" attribute
+  Text value;
+  bool attributes = false;  // the value was written as label="…" or shape="…"
 };
 Directive ParseDirective(const Text& inner);
 

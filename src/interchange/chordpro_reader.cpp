@@ -196,7 +196,7 @@ class ChordProReader {
     if (!directive.value.empty() && directive.name != U"meta") {
       meta_.insert_or_assign(LongName(directive.name), directive.value);
     }
-    Apply(directive.name, directive.value, directive.shape);
+    Apply(directive.name, directive.value, directive.attributes);
   }
 
   void SetComposer(const Text& value, int rank) {
@@ -237,7 +237,8 @@ class ChordProReader {
     grid_.transpose = semitones;
   }
 
-  void Apply(const Text& name, const Text& value, const Text& shape) {
+  // `labelled`: the value is a label="…" attribute's text, never a grid's shape.
+  void Apply(const Text& name, const Text& value, bool labelled) {
     if (IsOneOf(name, {U"title", U"t"})) {
       if (!song_.song.Title.empty()) FinishSong();
       song_.song.Title = value;
@@ -265,7 +266,7 @@ class ChordProReader {
       const Text metaValue = space == Text::npos ? Text() : TrimSpaces(value.substr(space + 1));
       if (IsOneOf(metaName, {U"title", U"t", U"artist", U"composer", U"time", U"tempo", U"key"})) {
         if (!metaValue.empty()) meta_.insert_or_assign(LongName(metaName), metaValue);
-        Apply(metaName, metaValue, Text());
+        Apply(metaName, metaValue, false);
       } else if (!metaName.empty()) {
         meta_.insert_or_assign(metaName, metaValue);
         if (!IsLayoutDirective(metaName)) Skip(U"{meta: " + metaName + U"}");
@@ -290,9 +291,9 @@ class ChordProReader {
       song_.AddMark(value);
     } else if (IsOneOf(name, {U"start_of_grid", U"sog"})) {
       inGrid_ = true;
-      // The value is a label or a shape such as "1+4x2+4"; only a label belongs on the chart.
-      if (shape.empty() && value.find_first_of(U"0123456789") == Text::npos) song_.AddMark(value);
-      if (!shape.empty()) song_.AddMark(value);
+      // A bare value is a label or a shape such as "1+4x2+4"; only a label belongs on the
+      // chart.
+      if (labelled || value.find_first_of(U"0123456789") == Text::npos) song_.AddMark(value);
     } else if (IsOneOf(name, {U"soh", U"eoh"})) {
       // Highlighting, which a chart does not show.
     } else if (IsOneOf(name, {U"end_of_grid", U"eog"})) {
