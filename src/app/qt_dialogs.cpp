@@ -43,6 +43,16 @@ MsgAnswer QtDialogs::MessageBox(const Text& text, const Text& caption, MsgButton
   return MsgAnswer::No;
 }
 
+void QtDialogs::ReportBox(const Text& text, const Text& details, const Text& caption) {
+  QMessageBox box(QMessageBox::Information, ToQString(caption.empty() ? kAppCaption : caption),
+                  ToQString(text), QMessageBox::Ok, Parent());
+  if (!details.empty()) box.setDetailedText(ToQString(details));
+  const bool busy = hourglass_;
+  if (busy) QApplication::setOverrideCursor(Qt::ArrowCursor);
+  box.exec();
+  if (busy) QApplication::restoreOverrideCursor();
+}
+
 void QtDialogs::SetHourglass(bool on) {
   if (on == hourglass_) return;
   hourglass_ = on;

@@ -331,7 +331,7 @@ Outcome Engine::ExportMidiFile(const Text& path) {
     return playable;
   performance.midi.OpenMidiPorts();
   recorder.SetChordSource([&performance] {
-    return std::pair<int16_t, int16_t>{performance.voicing.CurRoot, performance.voicing.CurType};
+    return performance.voicing.CurRoot >= 0 ? performance.voicing.CurChord : SpelledChord();
   });
   recorder.SelectChart(0, 0);
   recorder.Clear();

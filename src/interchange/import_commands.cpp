@@ -17,7 +17,6 @@ const Text kImportFilter =
     U"*.cho;*.chordpro;*.chopro;*.pro;*.txt;*.html;*.htm|All Files (*.*)|*.*";
 const Text kExportFilter =
     U"ChordPro Files (*.cho)|*.cho|MIDI File of the Current Song (*.mid)|*.mid|All Files (*.*)|*.*";
-constexpr size_t kMostReportLines = 20;
 
 void Tell(SongCollection& songs, const Text& message) {
   songs.dialogs().MessageBox(message, kAppCaption, MsgButtons::Ok, MsgIcon::None);
@@ -69,14 +68,7 @@ void ImportChartsCommand(SongCollection& songs) {
     Tell(songs, error);
     return;
   }
-  if (result.report.empty()) return;
-  Text message = U"Imported " + NumberText(static_cast<long>(result.songs.size())) +
-                 U" song(s). Some chords are played differently from how they are written:";
-  for (size_t i = 0; i < result.report.size() && i < kMostReportLines; ++i) {
-    message += U"\n" + result.report[i];
-  }
-  if (result.report.size() > kMostReportLines) message += U"\n...";
-  Tell(songs, message);
+  songs.dialogs().ReportBox(ImportSummary(result), ImportDetails(result), kAppCaption);
 }
 
 void ExportChartsCommand(SongCollection& songs,

@@ -16,7 +16,8 @@ namespace vamplet {
 Text AddImportedSongs(SongCollection& songs, const std::vector<SongRecord>& imported);
 
 // Asks for a ChordPro, text or iReal Pro link file and adds its songs. A file that cannot be
-// read adds nothing and says why; chords played as a nearer type are listed afterwards.
+// read adds nothing and says why; otherwise one box reports how many songs came in, with what
+// was left out and the chords played as a near type in its details.
 void ImportChartsCommand(SongCollection& songs);
 
 // Asks for a file name and writes the collection there as ChordPro, or, for a name ending in

@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -57,6 +58,7 @@ class MainWindowTest : public QObject {
   void closingDuringPlaybackStopsTheKeyboard();
   void aboutBoxSplashAndNonstop();
   void fileDialogFilters();
+  void importReportShowsItsDetailsOnDemand();
   void everyControlHasAnAccessibleName();
   void titleNamesTheFileAndShowsUnsavedChanges();
   void cancelOnQuittingKeepsTheWindowAndItsSongs();
@@ -693,6 +695,21 @@ void MainWindowTest::fileDialogFilters() {
   QCOMPARE(shown, (QStringList{"All Files (*.*)", "Chord Files (*.crd)"}));
   QCOMPARE(selected, QStringLiteral("Chord Files (*.crd)"));
   QCOMPARE(directory, dir_->path());
+}
+
+void MainWindowTest::importReportShowsItsDetailsOnDemand() {
+  QtDialogs dialogs;
+  QString text, details;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    text = box->text();
+    details = box->detailedText();
+    box->accept();
+  });
+  dialogs.ReportBox(U"Imported 2 songs. 1 thing was left out.", U"{metronome}", kAppCaption);
+  QCOMPARE(text, QStringLiteral("Imported 2 songs. 1 thing was left out."));
+  QCOMPARE(details, QStringLiteral("{metronome}"));
 }
 
 void MainWindowTest::everyControlHasAnAccessibleName() {
