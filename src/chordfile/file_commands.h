@@ -35,6 +35,10 @@ class FileCommands {
   std::function<void()> onFileRenamed;
 
  private:
+  // What became of the question: the collection was unchanged or saved (or kept in a
+  // recovery file), the user declined to save it, or cancelled the command.
+  enum class SaveAnswer { Done, Declined, Cancelled };
+  SaveAnswer AskToSave();
   std::optional<Text> AskSaveName();
   Outcome SaveCollection(bool askName);
   Text WriteRecoveryFile();
