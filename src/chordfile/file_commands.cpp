@@ -56,7 +56,7 @@ Outcome FileCommands::SaveCollection(bool askName) {
   dialogs_.SetHourglass(false);
   if (saved.ok()) {
     songs_.FileChanged = false;
-    if (settings_.ChordFileName != before && onFileRenamed) onFileRenamed();
+    if (onSaved) onSaved(settings_.ChordFileName != before);
   }
   return saved;
 }
