@@ -132,7 +132,7 @@ void MainWindow::createActions() {
   mnuSongAdd =
       AddItem(mnuSong, QStringLiteral("Add song"), UpdatingTitle([&app] { app.editor.AddSong(); }));
   mnuSongDelete = AddItem(mnuSong, QStringLiteral("Delete song..."),
-                          UpdatingTitle([&app] { app.editor.DeleteSong(); }));
+                          UpdatingTitle([&app] { app.DeleteSong(); }));
   mnuSong->addSeparator();
   // Page turner pedals send Page Up and Page Down; with Ctrl they leave the chart's scrolling.
   mnuSongPrevious = AddItem(mnuSong, QStringLiteral("Previous song"),
@@ -141,8 +141,9 @@ void MainWindow::createActions() {
   mnuSongNext =
       AddItem(mnuSong, QStringLiteral("Next song"), UpdatingTitle([&app] { app.NextSong(); }));
   mnuSongNext->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown));
-  mnuSongSetList = AddItem(mnuSong, QStringLiteral("Set list..."),
-                           [this, &app] { SetListDialog::Edit(app, this); });
+  mnuSongSetList =
+      AddItem(mnuSong, QStringLiteral("Set list..."),
+              UpdatingTitle([this, &app] { SetListDialog::Edit(app, this); }));
   mnuSongSetList->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
   mnuSongTransposeChart =
       AddItem(mnuSong, QStringLiteral("Transpose chart..."), [this] { transposeChart(); });

@@ -56,7 +56,7 @@ Outcome FileCommands::SaveCollection(bool askName) {
   dialogs_.SetHourglass(false);
   if (saved.ok()) {
     songs_.FileChanged = false;
-    if (settings_.ChordFileName != before && onFileRenamed) onFileRenamed();
+    if (onSaved) onSaved(settings_.ChordFileName != before);
   }
   return saved;
 }
@@ -84,29 +84,35 @@ void FileCommands::Show(const Outcome& outcome) {
     dialogs_.MessageBox(outcome.message(), kAppCaption, MsgButtons::Ok, MsgIcon::None);
 }
 
-bool FileCommands::AskSaveChanges() {
-  if (!songs_.FileChanged) return true;
+bool FileCommands::AskSaveChanges() { return AskToSave() != SaveAnswer::Cancelled; }
+
+FileCommands::SaveAnswer FileCommands::AskToSave() {
+  if (!songs_.FileChanged) return SaveAnswer::Done;
   const MsgAnswer answer =
       dialogs_.MessageBox(kSaveQuestion, kAppCaption, MsgButtons::YesNoCancel, MsgIcon::Question);
-  if (answer == MsgAnswer::Cancel) return false;
-  if (answer != MsgAnswer::Yes) return true;
+  if (answer == MsgAnswer::Cancel) return SaveAnswer::Cancelled;
+  if (answer != MsgAnswer::Yes) return SaveAnswer::Declined;
   const Outcome saved = SaveCollection(IsBlank(settings_.ChordFileName));
   // Cancelling the file dialog that names the file cancels the command too.
-  if (saved.cancelled()) return false;
-  if (saved.ok()) return true;
+  if (saved.cancelled()) return SaveAnswer::Cancelled;
+  if (saved.ok()) return SaveAnswer::Done;
   // The command that asked goes on and may replace the collection, so keep a copy first.
   const Text recovery = WriteRecoveryFile();
   Show(Outcome::Failed(recovery.empty()
                            ? saved.message() + U" No copy could be written elsewhere either."
                            : saved.message() + U" The songs were saved to \"" + recovery +
                                  U"\" instead."));
-  return true;
+  return SaveAnswer::Done;
 }
 
 void FileCommands::NewFile() {
-  if (!AskSaveChanges()) return;
+  const SaveAnswer answer = AskToSave();
+  if (answer == SaveAnswer::Cancelled) return;
   songs_.NewChordFile();
   if (onCollectionReplaced) onCollectionReplaced();
+  // The new collection counts as changed only when the user chose not to save the old one;
+  // whatever showing the empty song stirred up, nothing of it is the user's.
+  songs_.FileChanged = answer == SaveAnswer::Declined;
 }
 
 void FileCommands::OpenFile() {

@@ -31,10 +31,15 @@ class FileCommands {
 
   // Runs after New and Open have replaced the collection (not when Open was cancelled).
   std::function<void()> onCollectionReplaced;
-  // Runs after the collection was saved under a new name (Save as, or a first save).
-  std::function<void()> onFileRenamed;
+  // Runs after every save of the collection; `renamed` when it went under a new name (Save
+  // as, or a first save).
+  std::function<void(bool renamed)> onSaved;
 
  private:
+  // What became of the question: the collection was unchanged or saved (or kept in a
+  // recovery file), the user declined to save it, or cancelled the command.
+  enum class SaveAnswer { Done, Declined, Cancelled };
+  SaveAnswer AskToSave();
   std::optional<Text> AskSaveName();
   Outcome SaveCollection(bool askName);
   Text WriteRecoveryFile();

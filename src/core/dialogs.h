@@ -30,9 +30,11 @@ class Dialogs {
   // The hourglass (busy) mouse pointer on or off.
   virtual void SetHourglass(bool on) = 0;
   // Modal file dialog. `filter` is "Description|pattern|Description|pattern"; `filterIndex`
-  // is the 1-based entry shown first. Returns the chosen path, or nothing when cancelled.
+  // is the 1-based entry shown first. Returns the chosen path, or nothing when cancelled;
+  // `chosenFilter`, when given, receives the 1-based entry chosen when the user confirmed.
   virtual std::optional<Text> FileDialog(FileDialogMode mode, const Text& initialDir,
-                                         const Text& filter, int filterIndex) = 0;
+                                         const Text& filter, int filterIndex,
+                                         int* chosenFilter = nullptr) = 0;
 };
 
 }  // namespace vamplet

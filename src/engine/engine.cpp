@@ -66,11 +66,7 @@ Engine::Engine(const Seams& seams, const RemoteSeams& remote)
       seams_(seams) {
   voicing.SetChordMessageOutput(&conductor);
   files.onCollectionReplaced = [this] { OpenSetList(); };
-  // The set list goes with the chord file to its new name.
-  files.onFileRenamed = [this] {
-    if (setList.empty()) return;
-    Warn(WriteSetListFile(settings.ChordFileName, setList));
-  };
+  files.onSaved = [this](bool renamed) { SaveSetList(renamed); };
   player.onEndedByItself = [this] { PlayNextSong(); };
   conductor.onSectionsChanged = [this](const SectionsNow& now) {
     seams_.ui.Post([this, text = SectionsText(now)] {
@@ -223,13 +219,35 @@ void Engine::ChooseTextSize(int index) {
   seams_.shell.CheckTextSizeItem(index, true);
 }
 
-void Engine::OpenSetList() { Warn(ReadSetListFile(settings.ChordFileName, songs, setList)); }
+void Engine::OpenSetList() {
+  setListUnsaved_ = false;
+  Warn(ReadSetListFile(settings.ChordFileName, songs, setList));
+}
 
-Outcome Engine::ChangeSetList(std::vector<Text> titles) {
+void Engine::ChangeSetList(std::vector<Text> titles) {
+  if (titles == setList.titles()) return;
   setList.SetTitles(std::move(titles));
-  // A chord file without a name yet takes its set list along when it is first saved.
-  if (IsBlank(settings.ChordFileName)) return Outcome::Done();
-  return WriteSetListFile(settings.ChordFileName, setList);
+  setListUnsaved_ = true;
+  songs.FileChanged = true;
+}
+
+void Engine::DeleteSong() {
+  editor.DeleteSong();
+  if (setList.DropMissingSongs(songs)) setListUnsaved_ = true;
+}
+
+void Engine::SaveSetList(bool renamed) {
+  // The set list goes with the chord file to a new name; an empty one leaves a file of that
+  // name alone unless the user emptied it.
+  if (!setListUnsaved_ && !(renamed && !setList.empty())) return;
+  const Outcome written = WriteSetListFile(settings.ChordFileName, setList);
+  if (written.ok()) {
+    setListUnsaved_ = false;
+    return;
+  }
+  Warn(written);
+  // The change mark stays, so the set list is not lost without a question.
+  songs.FileChanged = true;
 }
 
 bool Engine::StepSong(int direction) {

@@ -142,10 +142,11 @@ class Engine {
   void TransposeBy(int semitones);
   // Song > Transpose chart...: the edits that move the current chart's chords.
   std::vector<ChordEdit> TransposeChartEdits(int semitones, Accidentals accidentals);
-  // Song > Set list...: the new order, kept and written beside the chord file (or, while the
-  // chord file has no name, at its first save). Returns an empty text, or the sentence saying
-  // why the file could not be written (the order is kept for the run all the same).
-  Outcome ChangeSetList(std::vector<Text> titles);
+  // Song > Set list...: the new order. A change marks the collection changed: the set list
+  // is written beside the chord file when the chord file is saved, never by itself.
+  void ChangeSetList(std::vector<Text> titles);
+  // Song > Delete song...: the song goes, and with it its entries in the set list.
+  void DeleteSong();
 
   void ShowHelpContents();
   void ShowHelpOnHelp();
@@ -202,6 +203,9 @@ class Engine {
  private:
   // Reads the set list of the chord file just read or started.
   void OpenSetList();
+  // Writes the set list beside the chord file just saved, when it changed since it was read
+  // or written, or when the chord file went under a new name.
+  void SaveSetList(bool renamed);
   bool StepSong(int direction);
   // The end of a performance by itself: the next song follows when the option is on.
   void PlayNextSong();
@@ -215,6 +219,7 @@ class Engine {
   void SetExactChords(bool exact);
 
   Seams seams_;
+  bool setListUnsaved_ = false;
 };
 
 }  // namespace vamplet

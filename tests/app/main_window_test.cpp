@@ -695,6 +695,20 @@ void MainWindowTest::fileDialogFilters() {
   QCOMPARE(shown, (QStringList{"All Files (*.*)", "Chord Files (*.crd)"}));
   QCOMPARE(selected, QStringLiteral("Chord Files (*.crd)"));
   QCOMPARE(directory, dir_->path());
+
+  // The filter the user leaves chosen is told, so a command can go by it.
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    dialog->selectNameFilter(dialog->nameFilters().constFirst());
+    dialog->selectFile(QStringLiteral("typed"));
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  int chosen = 0;
+  const std::optional<Text> typed = dialogs.FileDialog(
+      FileDialogMode::Save, Dir(), U"All Files (*.*)|*.*|Chord Files (*.crd)|*.crd", 2, &chosen);
+  QVERIFY(typed && typed->ends_with(U"/typed"));
+  QCOMPARE(chosen, 1);
 }
 
 void MainWindowTest::importReportShowsItsDetailsOnDemand() {

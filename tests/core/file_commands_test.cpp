@@ -189,10 +189,12 @@ TEST(FileCommandsTest, FailedSaveFromTheQuestionLeavesARecoveryFileFirst) {
                                             U"The songs were saved to \"" +
                                             recovery + U"\" instead.");
   EXPECT_EQ(f.songs.Songs[1].Title, U"") << "the command went on";
-  EXPECT_TRUE(f.songs.FileChanged);
+  // The songs are safe in the copy; the new, empty collection holds nothing to save.
+  EXPECT_FALSE(f.songs.FileChanged);
 
   // A second failure in the same minute must not overwrite the first copy.
   f.songs.Songs[1].Title = U"second";
+  f.songs.FileChanged = true;
   f.settings.ChordFileName = f.dir.File("gone/x.crd");
   f.dialogs.answers = {MsgAnswer::Yes};
   f.commands.SongWindowUnload();

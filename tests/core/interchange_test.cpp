@@ -337,5 +337,45 @@ TEST(InterchangeTest, ExportWritesChordProThatImportsAsTheSameSongs) {
   EXPECT_EQ(midiFiles, std::vector<Text>{dir.File("Song.MID")});
 }
 
+TEST(InterchangeTest, TheChosenFilterDecidesTheExportUnlessTheNameDoes) {
+  constexpr int kChordPro = 1, kMidi = 2, kAll = 3;
+  struct Case {
+    const char* typed;
+    int filter;
+    ExportFormat format;
+    const char* path;
+  } cases[] = {
+      {"gig", kMidi, ExportFormat::Midi, "gig.mid"},
+      {"gig", kChordPro, ExportFormat::ChordPro, "gig.cho"},
+      {"gig", kAll, ExportFormat::ChordPro, "gig.cho"},
+      // A name that says its format keeps it, whichever filter was left chosen.
+      {"gig.mid", kChordPro, ExportFormat::Midi, "gig.mid"},
+      {"gig.chopro", kMidi, ExportFormat::ChordPro, "gig.chopro"},
+      // Any other extension is the user's own: the filter decides and nothing is added.
+      {"gig.txt", kMidi, ExportFormat::Midi, "gig.txt"},
+      {"v1.2/gig", kMidi, ExportFormat::Midi, "v1.2/gig.mid"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.typed) + " " + std::to_string(c.filter));
+    Text path = FromUtf8(c.typed);
+    EXPECT_EQ(ExportFormatOf(path, c.filter), c.format);
+    EXPECT_EQ(ToUtf8(path), c.path);
+  }
+
+  // Through the dialog: the MIDI filter and a bare name write the song's MIDI file, and no
+  // ChordPro file of the collection.
+  test::TempDir dir("vamplet-export-filter");
+  Collection c(ImportChartFile(Fixture("standards.html")).songs);
+  std::vector<Text> midiFiles;
+  c.dialogs.paths.push_back(dir.File("song"));
+  c.dialogs.filters.push_back(kMidi);
+  ExportChartsCommand(c.songs, [&midiFiles](const Text& path) {
+    midiFiles.push_back(path);
+    return Outcome::Done();
+  });
+  EXPECT_EQ(midiFiles, std::vector<Text>{dir.File("song.mid")});
+  EXPECT_FALSE(std::filesystem::exists(dir.path / "song.cho"));
+}
+
 }  // namespace
 }  // namespace vamplet
