@@ -121,7 +121,7 @@ StageFrame StageModel::Frame(double nowMs) const {
     frame.nextSong = U"Last song of the set";
   if (!queued_.empty()) frame.sectionQueued = U"Queued: " + queued_;
 
-  frame.playing = position_.phase != PlayPosition::Phase::Ended;
+  frame.playing = Playing();
   frame.tempo = NumberText(frame.playing ? position_.tempo : song_.tempo) + U" BPM";
   if (!frame.playing) {
     frame.beats = song_.beats;

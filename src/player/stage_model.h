@@ -78,6 +78,8 @@ class StageModel {
   bool ConfirmStep(int direction, const Text& title, double nowMs);
 
   StageFrame Frame(double nowMs) const;
+  // True from the first posted position of a performance to its end.
+  bool Playing() const { return position_.phase != PlayPosition::Phase::Ended; }
 
  private:
   struct Step {
