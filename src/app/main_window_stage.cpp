@@ -29,9 +29,8 @@ void MainWindow::createStageActions() {
     stageWindow->SetLightTheme(light);
   });
   // The preferences are read at start-up, after the menus are built.
-  connect(mnuView, &QMenu::aboutToShow, this, [this, &app] {
-    mnuViewStageLight->setChecked(app.preferences.stageLightTheme);
-  });
+  connect(mnuView, &QMenu::aboutToShow, this,
+          [this, &app] { mnuViewStageLight->setChecked(app.preferences.stageLightTheme); });
 
   mnuSetStageScreen = mnuSet->addMenu(QStringLiteral("Stage screen"));
   // Listed afresh each time, so a monitor plugged in since is there.
@@ -50,7 +49,10 @@ void MainWindow::createStageActions() {
     addScreen(QStringLiteral("The main window's screen"), QString());
     for (QScreen* screen : QGuiApplication::screens()) {
       const QRect area = screen->geometry();
-      addScreen(QStringLiteral("%1 (%2 \u00d7 %3)").arg(screen->name()).arg(area.width()).arg(area.height()),
+      addScreen(QStringLiteral("%1 (%2 \u00d7 %3)")
+                    .arg(screen->name())
+                    .arg(area.width())
+                    .arg(area.height()),
                 screen->name());
     }
   });

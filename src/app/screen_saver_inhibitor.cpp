@@ -22,8 +22,8 @@ QDBusInterface ScreenSaver() {
 bool ScreenSaverInhibitor::Hold(const QString& reason) {
   if (holding_) return true;
   if (!QDBusConnection::sessionBus().isConnected()) {
-    problem_ = QStringLiteral(
-        "The screen saver is not held off: there is no desktop session bus to ask.");
+    problem_ =
+        QStringLiteral("The screen saver is not held off: there is no desktop session bus to ask.");
     return false;
   }
   QDBusInterface service = ScreenSaver();

@@ -32,8 +32,8 @@ struct Theme {
 // Dark for a stage light on the screen, light as the option for daylight.
 const Theme kDark{QColor(0, 0, 0),       QColor(235, 235, 235), QColor(255, 214, 64),
                   QColor(120, 200, 255), QColor(150, 150, 150), QColor(70, 70, 70)};
-const Theme kLight{QColor(255, 255, 255), QColor(20, 20, 20),    QColor(20, 30, 140),
-                   QColor(0, 90, 160),    QColor(90, 90, 90),    QColor(200, 200, 200)};
+const Theme kLight{QColor(255, 255, 255), QColor(20, 20, 20), QColor(20, 30, 140),
+                   QColor(0, 90, 160),    QColor(90, 90, 90), QColor(200, 200, 200)};
 
 // Said once a run: the desktop will not change its answer while the program runs.
 bool problemTold = false;
@@ -158,8 +158,7 @@ void StageWindow::ApplyTheme() {
 void StageWindow::Advance(const PlayPosition& position) {
   const bool starts = position.phase != PlayPosition::Phase::Ended && !model_.Playing();
   // A performance that starts or ends may have a new song and chart behind it.
-  if (starts || position.phase == PlayPosition::Phase::Ended)
-    model_.ShowSong(DescribeStage(app_));
+  if (starts || position.phase == PlayPosition::Phase::Ended) model_.ShowSong(DescribeStage(app_));
   model_.Advance(position);
   if (isVisible()) ShowFrame(model_.Frame(Now()));
 }

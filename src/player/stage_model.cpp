@@ -113,8 +113,8 @@ StageFrame StageModel::Frame(double nowMs) const {
   frame.transposition =
       song_.transpose == 0 ? Text(U"As written") : U"Transpose " + Signed(song_.transpose);
   if (song_.setListEntry > 0)
-    frame.setListEntry = U"Song " + NumberText(song_.setListEntry) + U" of " +
-                         NumberText(song_.setListLength);
+    frame.setListEntry =
+        U"Song " + NumberText(song_.setListEntry) + U" of " + NumberText(song_.setListLength);
   if (!song_.nextTitle.empty())
     frame.nextSong = U"Next: " + song_.nextTitle;
   else if (song_.setListEntry > 0)
@@ -143,8 +143,8 @@ StageFrame StageModel::Frame(double nowMs) const {
   } else {
     frame.chord = ChordSymbol(position_.sounding, types_);
     frame.measure = measureIndex_ + 1;
-    frame.position = U"Measure " + NumberText(frame.measure) + U", beat " +
-                     NumberText(frame.beat) + U" of " + NumberText(frame.beats);
+    frame.position = U"Measure " + NumberText(frame.measure) + U", beat " + NumberText(frame.beat) +
+                     U" of " + NumberText(frame.beats);
   }
   if (measureIndex_ < 0) return frame;
   const std::vector<StageMeasure>& measures = chart_.measures();

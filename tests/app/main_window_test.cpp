@@ -212,7 +212,7 @@ void MainWindowTest::menuBarAsDesigned() {
   };
   QStringList bar;
   for (QAction* action : w.menuBar()->actions()) bar << action->text();
-  QCOMPARE(bar, (QStringList{"File", "Song", "Settings", "Help"}));
+  QCOMPARE(bar, (QStringList{"File", "Song", "View", "Settings", "Help"}));
   QCOMPARE(list(w.mnuFile, {}),
            (QStringList{"New chord file\tCtrl+N", "Open chord file...\tCtrl+O",
                         "Save chord file...\tCtrl+S", "Save chord file as...\tCtrl+Shift+S", "-",
@@ -227,7 +227,9 @@ void MainWindowTest::menuBarAsDesigned() {
                    "> Full fingered", "> Three fingers", "> Three fingers inverted",
                    "> Single finger (Yamaha)", "> Single finger (Roland)",
                    "> Exact (chord message)", "Text size", "Keyboard", "Transpose",
-                   "Practice loop...", "Control input", "Learn remote controls...\tCtrl+Shift+L"}));
+                   "Practice loop...", "Control input", "Learn remote controls...\tCtrl+Shift+L",
+                   "Stage screen"}));
+  QCOMPARE(list(w.mnuView, {}), (QStringList{"Stage view\tF11", "Light stage theme"}));
   QStringList transpose;
   for (QAction* item : w.mnuSetTranspose->actions())
     transpose << (item->isSeparator() ? QStringLiteral("-") : item->text());

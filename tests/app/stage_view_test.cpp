@@ -73,8 +73,14 @@ void ExpectNothingCut(StageWindow& stage) {
     if (!label->isVisible()) continue;
     const QRect area(label->mapTo(&stage, QPoint(0, 0)), label->size());
     QVERIFY2(window.contains(area), qPrintable(label->accessibleName() + " leaves the window"));
-    QVERIFY2(label->TextFits(), qPrintable(label->accessibleName() + " cuts \"" +
-                                           label->text() + "\"" + QString(" %1x%2 px %3 window %4x%5").arg(label->width()).arg(label->height()).arg(label->font().pixelSize()).arg(window.width()).arg(window.height())));
+    QVERIFY2(label->TextFits(),
+             qPrintable(label->accessibleName() + " cuts \"" + label->text() + "\"" +
+                        QString(" %1x%2 px %3 window %4x%5")
+                            .arg(label->width())
+                            .arg(label->height())
+                            .arg(label->font().pixelSize())
+                            .arg(window.width())
+                            .arg(window.height())));
   }
   BeatDots* dots = stage.Dots();
   const QRect drawn = dots->DotsRect().translated(dots->mapTo(&stage, QPoint(0, 0)));
