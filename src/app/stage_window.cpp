@@ -156,10 +156,13 @@ void StageWindow::ApplyTheme() {
 }
 
 void StageWindow::Advance(const PlayPosition& position) {
-  const bool starts = position.phase != PlayPosition::Phase::Ended && !model_.Playing();
-  // A performance that starts or ends may have a new song and chart behind it.
-  if (starts || position.phase == PlayPosition::Phase::Ended) model_.ShowSong(DescribeStage(app_));
+  const bool ends = position.phase == PlayPosition::Phase::Ended;
+  // A performance that starts may have a new song and chart behind it.
+  if (!ends && !model_.Playing()) model_.ShowSong(DescribeStage(app_));
   model_.Advance(position);
+  // The end of play mode, and the next song that may follow by itself, come through the
+  // window's queue after this post; the view shows them then.
+  if (ends) QTimer::singleShot(0, this, [this] { Refresh(); });
   if (isVisible()) ShowFrame(model_.Frame(Now()));
 }
 

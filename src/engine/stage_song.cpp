@@ -27,6 +27,7 @@ StageSong DescribeStage(Engine& engine) {
     stage.setListLength = static_cast<int>(engine.setList.titles().size());
   }
   stage.nextTitle = StepTitle(engine, +1);
+  stage.playMode = engine.player.Playing;
   if (const std::optional<RemoteControl> pedal =
           engine.remoteControls.Assigned(RemoteAction::PlayStop))
     stage.playControl = pedal->Caption();

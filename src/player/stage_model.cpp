@@ -33,6 +33,8 @@ void StageModel::Advance(const PlayPosition& position) {
   if (position.phase == PlayPosition::Phase::Ended) {
     measureIndex_ = -1;
     queued_.clear();
+    // Play mode ends with the performance; a song that follows by itself enters it again.
+    song_.playMode = false;
     return;
   }
   measureIndex_ = chart_.MeasureAt(position.measureStart);
@@ -125,9 +127,11 @@ StageFrame StageModel::Frame(double nowMs) const {
   frame.tempo = NumberText(frame.playing ? position_.tempo : song_.tempo) + U" BPM";
   if (!frame.playing) {
     frame.beats = song_.beats;
-    frame.prompt = U"Press Play (" +
-                   (song_.playControl.empty() ? Text(U"F5") : U"pedal: " + song_.playControl) +
-                   U")";
+    frame.prompt =
+        song_.playMode
+            ? Text(U"Starting by itself...")
+            : U"Press Play (" +
+                  (song_.playControl.empty() ? Text(U"F5") : U"pedal: " + song_.playControl) + U")";
     if (step_ && nowMs < step_->until)
       frame.prompt = (step_->direction > 0 ? U"Next: " : U"Previous: ") + step_->title +
                      U" (press again to go)";

@@ -179,6 +179,30 @@ TEST(StageModelTest, QueuedSectionShowsUntilTheNextBarLine) {
   EXPECT_EQ(ToUtf8(stage.frames[4].sectionQueued), "");
 }
 
+// In the pause before a song that follows by itself, Play would stop it: the view says it
+// starts by itself instead of asking for Play.
+TEST(StageModelTest, ThePauseBeforeTheNextSongDoesNotAskForPlay) {
+  StageRig stage(/*intro=*/false);
+  Engine& engine = stage.rig.engine;
+  engine.songs.Songs.resize(3);
+  engine.songs.SongCount = 2;
+  engine.songs.Songs[2].Title = U"Caravan";
+  engine.songs.Songs[2].Beats = 4;
+  engine.songs.Songs[2].Tempo = 125;
+  engine.preferences.playNextSong = true;
+  engine.preferences.nextSongPauseBeats = 2;
+  Text inPause;
+  // Blue Bossa ends after 20 beats of 480 ms; the pause of two beats follows.
+  stage.rig.virtualClock.StopAt(20 * 480 + 500, [&] {
+    stage.model.ShowSong(DescribeStage(engine));
+    inPause = stage.model.Frame(0).title + U": " + stage.model.Frame(0).prompt;
+  });
+  stage.rig.Play();
+  EXPECT_EQ(ToUtf8(inPause), "Caravan: Starting by itself...");
+  ASSERT_FALSE(stage.frames.empty());
+  EXPECT_EQ(ToUtf8(stage.frames.back().prompt), "Press Play (F5)");
+}
+
 // Between songs: the set list's place, the next song, the learned pedal; a remote step first
 // shows where it goes and goes only when pressed again within two seconds.
 TEST(StageModelTest, BetweenSongsAStepWaitsForItsSecondPress) {
