@@ -185,7 +185,9 @@ bool StageWindow::BeforeRemoteAction(RemoteAction action) {
     }
     case RemoteAction::NextSection:
     case RemoteAction::Fill:
-      model_.QueueSection(action == RemoteAction::Fill);
+      // Under Generic the keyboard is sent no section, so nothing is queued.
+      if (app_.conductor.Profile() != KeyboardProfile::Generic)
+        model_.QueueSection(action == RemoteAction::Fill);
       Refresh();
       return true;
     default: return true;
