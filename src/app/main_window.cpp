@@ -96,6 +96,7 @@ MainWindow::MainWindow(Dialogs& dialogs, MidiOutService& midiService, PlayClock&
                            : NoControlInput());
   createActions();
   createRemoteActions();
+  createStageActions();
   createMenus();
   connectControls();
   updateActions();
@@ -295,7 +296,7 @@ void MainWindow::createRemoteActions() {
 }
 
 void MainWindow::createMenus() {
-  for (QMenu* menu : {mnuFile, mnuSong, mnuSet, mnuHelp}) menuBar()->addMenu(menu);
+  for (QMenu* menu : {mnuFile, mnuSong, mnuView, mnuSet, mnuHelp}) menuBar()->addMenu(menu);
 }
 
 QAction* MainWindow::AddMenuItem(QMenu* menu, std::vector<QAction*>& items,

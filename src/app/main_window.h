@@ -16,6 +16,7 @@
 #include "app/qt_seams.h"
 #include "app/select_dialog.h"
 #include "app/song_window.h"
+#include "app/stage_window.h"
 #include "app/twips.h"
 #include "engine/engine.h"
 #include "platform/threaded_performance.h"
@@ -63,6 +64,8 @@ class MainWindow : public QMainWindow {
   // Song > Transpose chart...: asks for the shift and rewrites the chart box's chords as
   // one edit of the box, which the box's own undo (Ctrl+Z) takes back.
   void transposeChart();
+  // Opens the stage view full screen on the chosen screen, or leaves it.
+  void toggleStageView();
 
   KeyStrip* Strip;
   QMdiArea* Mdi;
@@ -72,6 +75,13 @@ class MainWindow : public QMainWindow {
   QMenu* mnuSong;
   QMenu* mnuSet;
   QMenu* mnuHelp;
+  // View > Stage view (F11) and its theme; Settings > Stage screen.
+  QMenu* mnuView;
+  QAction* mnuViewStage;
+  QAction* mnuViewStageLight;
+  QMenu* mnuSetStageScreen;
+  // A window of its own, kept while the program runs so it follows every performance.
+  StageWindow* stageWindow;
   QMenu* mnuSetPortChords;
   QMenu* mnuSetChannelChords;
   QMenu* mnuSetChord;
@@ -135,6 +145,7 @@ class MainWindow : public QMainWindow {
   // `command`, then the title, which every command may change.
   std::function<void()> UpdatingTitle(std::function<void()> command);
   void createRemoteActions();
+  void createStageActions();
 
   TwipScale scale_;
   QtSongDisplay songDisplay_;

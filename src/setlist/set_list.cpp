@@ -36,8 +36,7 @@ int SetList::CurrentEntry(SongCollection& songs) const {
   const SongRecord* current = songs.Current();
   if (current == nullptr) return -1;
   const int count = static_cast<int>(titles_.size());
-  if (position_ >= 0 && position_ < count && titles_[position_] == current->Title)
-    return position_;
+  if (position_ >= 0 && position_ < count && titles_[position_] == current->Title) return position_;
   for (int i = 0; i < count; ++i)
     if (titles_[i] == current->Title) return i;
   return -1;

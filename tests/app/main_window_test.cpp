@@ -214,7 +214,7 @@ void MainWindowTest::menuBarAsDesigned() {
   };
   QStringList bar;
   for (QAction* action : w.menuBar()->actions()) bar << action->text();
-  QCOMPARE(bar, (QStringList{"File", "Song", "Settings", "Help"}));
+  QCOMPARE(bar, (QStringList{"File", "Song", "View", "Settings", "Help"}));
   QCOMPARE(list(w.mnuFile, {}),
            (QStringList{"New chord file\tCtrl+N", "Open chord file...\tCtrl+O",
                         "Save chord file...\tCtrl+S", "Save chord file as...\tCtrl+Shift+S", "-",
@@ -230,7 +230,8 @@ void MainWindowTest::menuBarAsDesigned() {
                    "> Single finger (Yamaha)", "> Single finger (Roland)",
                    "> Exact (chord message)", "Text size", "Keyboard", "Transpose",
                    "Practice loop...", "Seamless repeat", "Control input",
-                   "Learn remote controls...\tCtrl+Shift+L"}));
+                   "Learn remote controls...\tCtrl+Shift+L", "Stage screen"}));
+  QCOMPARE(list(w.mnuView, {}), (QStringList{"Stage view\tF11", "Light stage theme"}));
   QStringList transpose;
   for (QAction* item : w.mnuSetTranspose->actions())
     transpose << (item->isSeparator() ? QStringLiteral("-") : item->text());
