@@ -105,7 +105,10 @@ void RecoveryDialog::showPreview() {
   if (entry->kind == RecoveryKind::FailedSave)
     lines << QStringLiteral("Kept when saving the chord file failed.");
   for (const Text& line : PreviewRecovery(*entry).lines) lines << ToQString(line);
-  lines << QString() << QStringLiteral("Recovery file: ") + ToQString(entry->path);
+  lines << QString()
+        << QStringLiteral("Recovery file: %1 (left by process %2)")
+               .arg(ToQString(entry->path))
+               .arg(entry->pid);
   Preview->setPlainText(lines.join(QLatin1Char('\n')));
 }
 
