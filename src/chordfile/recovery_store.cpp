@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <string>
 #include <system_error>
 
@@ -51,6 +52,12 @@ Text TimeStamp() {
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", &local);
   return FromUtf8(stamp);
+}
+
+// The name an older version gave a copy kept after a failed save.
+bool OlderCopyName(const std::string& name) {
+  static const std::regex pattern(R"(recovered-\d{4}-\d\d-\d\d-\d{4}(-\d+)?\.crd)");
+  return std::regex_match(name, pattern);
 }
 
 bool Exists(const Text& path) {
@@ -198,6 +205,41 @@ Text RecoveryStore::Keep(const SongCollection& songs, const Text& original) {
   const Text path = FromUtf8(temp.string()) + U"/" + name + U".crd";
   if (Exists(path) || WriteChordFile(songs, path).failed()) return {};
   return path;
+}
+
+void RecoveryStore::AdoptOlderCopies(const Text& dir) {
+  std::error_code ec;
+  if (folder_.empty() || dir.empty()) return;
+  std::vector<fs::path> older;
+  for (fs::directory_iterator it(fs::path(ToUtf8(dir)), ec), end; !ec && it != end;
+       it.increment(ec)) {
+    if (OlderCopyName(it->path().filename().string()) && it->is_regular_file(ec))
+      older.push_back(it->path());
+  }
+  if (older.empty() || !MakeFolder(folder_)) return;
+  for (const fs::path& path : older) {
+    const Text base = folder_ + U"/" + FromUtf8(path.stem().string());
+    if (Exists(base + U".crd") || Exists(base + U".json")) continue;
+    std::string bytes;
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || ReadFileBytes(FromUtf8(path.string()), bytes).failed())
+      continue;
+    // Its writer is long gone: a session no copy can hold, named by the copy's own time.
+    const nlohmann::ordered_json meta = {{"original", nullptr},
+                                         {"session", "0-" + std::to_string(st.st_mtime)},
+                                         {"pid", 0},
+                                         {"kind", KindName(RecoveryKind::FailedSave)}};
+    if (ReplaceFile(base + U".json", meta.dump(2) + "\n") != 0) continue;
+    if (ReplaceFile(base + U".crd", bytes) != 0) {
+      ::unlink(ToUtf8(base + U".json").c_str());
+      continue;
+    }
+    // The time it was kept stays the time shown.
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    ::utimensat(AT_FDCWD, ToUtf8(base + U".crd").c_str(), times, 0);
+    // The old one goes only once the new one is complete on the disk.
+    ::unlink(path.c_str());
+  }
 }
 
 std::vector<RecoveryEntry> RecoveryStore::List() const {

@@ -64,6 +64,10 @@ class RecoveryStore {
   // path, or empty when not even the temporary folder could take it.
   Text Keep(const SongCollection& songs, const Text& original);
 
+  // Moves the copies that older versions kept after a failed save in `dir` (the data folder:
+  // recovered-DATE-TIME.crd) into the folder, so the start-up offers them with the others.
+  void AdoptOlderCopies(const Text& dir);
+
   // Every recovered collection in the folder, the newest first.
   std::vector<RecoveryEntry> List() const;
   // Those whose copy no longer runs: what a start offers.

@@ -124,6 +124,7 @@ void Engine::Startup(const Text& workingDir) {
   controlInput.Refresh();
   shell.ShowAbout(false);
   if (OfferRecovery) {
+    recovery.AdoptOlderCopies(settings.ProgramDir);
     if (const std::vector<RecoveryEntry> left = recovery.Left(); !left.empty()) OfferRecovery(left);
   }
 }

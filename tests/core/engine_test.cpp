@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "chordfile/chord_file.h"
 #include "fakes/fake_chart_view.h"
 #include "fakes/fake_dialogs.h"
 #include "fakes/fake_key_markers.h"
@@ -439,6 +441,24 @@ TEST_F(ApplicationTest, StartUpOffersALeftOverCollectionAndRestoreNamesItAfterIt
   EXPECT_EQ(test::ReadBytes(Dir() + U"/chords.crd").substr(0, 10), "T:Edited\r\n");
   app.Shutdown();
   EXPECT_TRUE(fs::is_empty(fs::path(ToUtf8(RecoveryFolder()))));
+}
+
+TEST_F(ApplicationTest, CopiesAnOlderVersionKeptInTheDataFolderMoveToTheRecoveryFolder) {
+  WriteFile("recovered-2025-01-02-1030.crd", "T:Old\r\n");
+  WriteFile("recovered-songs.crd", "T:Mine\r\n");  // the user's own name: not ours
+  const fs::path older = fs::path(ToUtf8(Dir())) / "recovered-2025-01-02-1030.crd";
+  fs::last_write_time(older, fs::last_write_time(older) - std::chrono::hours(48));
+  const auto keptAt = fs::last_write_time(older);
+
+  Start();
+  ASSERT_EQ(offered.size(), 1u);
+  EXPECT_EQ(offered[0].kind, RecoveryKind::FailedSave);
+  EXPECT_EQ(offered[0].Name(), U"Untitled");
+  EXPECT_EQ(DirOfPath(offered[0].path), RecoveryFolder() + U"/");
+  EXPECT_EQ(test::ReadBytes(offered[0].path), "T:Old\r\n");
+  EXPECT_EQ(fs::last_write_time(fs::path(ToUtf8(offered[0].path))), keptAt);
+  EXPECT_FALSE(fs::exists(older));
+  EXPECT_TRUE(fs::exists(fs::path(ToUtf8(Dir())) / "recovered-songs.crd"));
 }
 
 TEST_F(ApplicationTest, ALeftOverCollectionIsSavedElsewhereOrDiscardedOnlyWhenChosen) {
