@@ -461,6 +461,24 @@ TEST_F(ApplicationTest, CopiesAnOlderVersionKeptInTheDataFolderMoveToTheRecovery
   EXPECT_TRUE(fs::exists(fs::path(ToUtf8(Dir())) / "recovered-songs.crd"));
 }
 
+TEST_F(ApplicationTest, AnAutosaveThatCannotBeWrittenIsToldOnce) {
+  WriteFile("taken", "a file where the recovery folder would go");
+  Engine& app = Start();
+  app.recovery.SetFolder(Dir() + U"/taken/recovery");
+  dialogs.messages.clear();
+  for (int edit = 0; edit < 3; ++edit) {
+    app.editor.TitleEdited(U"Edit " + NumberText(edit));
+    for (double end = clock.Now() + 2 * kAutosaveIntervalMs; clock.Now() < end;)
+      clock.WaitUntil(clock.Now() + app.PollAutosave());
+  }
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].text,
+            U"Cannot write the recovery folder \"" + Dir() +
+                U"/taken/recovery\"; check that it can be created and written. Unsaved changes "
+                U"are not safe from a crash until this is mended.");
+  EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Warning);
+}
+
 TEST_F(ApplicationTest, ALeftOverCollectionIsSavedElsewhereOrDiscardedOnlyWhenChosen) {
   for (const bool saveAs : {true, false}) {
     SCOPED_TRACE(saveAs ? "save as" : "discard");
