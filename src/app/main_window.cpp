@@ -12,12 +12,14 @@
 #include <QStatusBar>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <cmath>
 #include <iterator>
 #include <optional>
 #include <utility>
 
 #include "app/practice_dialog.h"
 #include "app/qt_text.h"
+#include "app/recovery_dialog.h"
 #include "app/remote_learn_dialog.h"
 #include "app/set_list_dialog.h"
 #include "app/transpose_chart_dialog.h"
@@ -99,8 +101,25 @@ MainWindow::MainWindow(Dialogs& dialogs, MidiOutService& midiService, PlayClock&
   createStageActions();
   createMenus();
   connectControls();
+  connectRecovery();
   updateActions();
   updateTitle();
+}
+
+void MainWindow::connectRecovery() {
+  if (options.recoveryFolder.isEmpty()) return;
+  Engine& app = *app_;
+  app.recovery.SetFolder(FromQString(options.recoveryFolder));
+  app.OfferRecovery = [this, &app](const std::vector<RecoveryEntry>& left) {
+    RecoveryDialog::Offer(app.recoveryCommands, app.recovery, left, this);
+    updateTitle();
+  };
+  autosaveTimer_ = new QTimer(this);
+  autosaveTimer_->setSingleShot(true);
+  connect(autosaveTimer_, &QTimer::timeout, this, [this, &app] {
+    autosaveTimer_->start(static_cast<int>(std::ceil(app.PollAutosave())));
+  });
+  autosaveTimer_->start(static_cast<int>(Autosave::kPollMs));
 }
 
 MainWindow::~MainWindow() = default;

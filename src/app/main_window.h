@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMenu>
+#include <QTimer>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -37,6 +38,9 @@ struct MainWindowOptions {
   bool timingThread = true;
   // Where remote controls arrive; none gives an empty "Control input" menu.
   MidiInService* controlInput = nullptr;
+  // Where changed collections are autosaved and the start-up looks for left-over ones;
+  // empty: no autosave.
+  QString recoveryFolder;
 };
 
 class MainWindow : public QMainWindow {
@@ -142,6 +146,8 @@ class MainWindow : public QMainWindow {
   void createActions();
   void createMenus();
   void connectControls();
+  // The autosave's timer and the start-up's offer of left-over collections.
+  void connectRecovery();
   // `command`, then the title, which every command may change.
   std::function<void()> UpdatingTitle(std::function<void()> command);
   void createRemoteActions();
@@ -158,6 +164,8 @@ class MainWindow : public QMainWindow {
   ImmediateUiQueue immediateUi_;
   InlinePerformance inlinePerformance_;
   std::unique_ptr<Engine> app_;
+  // Looks at the collection for the autosave, as often as it asks.
+  QTimer* autosaveTimer_ = nullptr;
   // After the engine, so the timing thread has ended before the engine goes.
   std::unique_ptr<ThreadedPerformance> threadedPerformance_;
 };

@@ -59,13 +59,19 @@ Engine::Engine(const Seams& seams, const RemoteSeams& remote)
       conductor(preferences, settings, midi),
       player(songs, settings, preferences, performanceChart, scanner, voicing, midi, conductor,
              seams.clock, seams.performanceHost, seams.playControls, seams.ui, seams.dialogs),
-      files(songs, settings, seams.dialogs),
+      files(songs, settings, seams.dialogs, recovery),
+      autosave(songs, settings, recovery, seams.clock),
+      recoveryCommands(songs, settings, seams.dialogs, files, recovery, autosave),
       editor(songs),
       drag(songs),
       controlInput(remote.input, seams.ui, remote.menu, seams.dialogs),
       seams_(seams) {
   voicing.SetChordMessageOutput(&conductor);
-  files.onCollectionReplaced = [this] { OpenSetList(); };
+  files.onCollectionReplaced = [this] {
+    autosave.CollectionReplaced();
+    OpenSetList();
+  };
+  recoveryCommands.onRestored = [this] { OpenSetList(); };
   files.onSaved = [this](bool renamed) { SaveSetList(renamed); };
   player.onEndedByItself = [this] { PlayNextSong(); };
   conductor.onSectionsChanged = [this](const SectionsNow& now) {
@@ -118,6 +124,10 @@ void Engine::Startup(const Text& workingDir) {
   controlInput.Number = preferences.controlInputNumber;
   controlInput.Refresh();
   shell.ShowAbout(false);
+  if (OfferRecovery) {
+    recovery.AdoptOlderCopies(settings.ProgramDir);
+    if (const std::vector<RecoveryEntry> left = recovery.Left(); !left.empty()) OfferRecovery(left);
+  }
 }
 
 bool Engine::Shutdown(bool mayAsk) {
@@ -129,8 +139,11 @@ bool Engine::Shutdown(bool mayAsk) {
   // settings file then records.
   if (mayAsk) {
     if (!files.SongWindowUnload()) return false;
+    // Saved or given up by the user's answer: this copy's recovery file goes.
+    autosave.End();
   } else {
-    files.KeepRecoveryCopy();
+    // No one can be asked: the recovery file stays for the next start.
+    (void)autosave.WriteNow();
   }
   ShuttingDown = true;
   controlInput.Close();
@@ -157,6 +170,8 @@ bool Engine::SaveSession(bool mayAsk) {
     if (player.Playing) player.Abort();
     goesOn = files.AskSaveChanges();
   }
+  // The session may end without another word: what is unsaved is in the recovery file.
+  if (!mayAsk) (void)autosave.WriteNow();
   const Outcome written = WriteSettingsFiles();
   if (mayAsk) Warn(written);
   return goesOn;
@@ -171,6 +186,17 @@ Outcome Engine::WriteSettingsFiles() {
   Outcome preferencesWritten = WritePreferences(settings.ProgramDir, preferences);
   // Both files live in one folder: when it cannot be written, one box says so.
   return settingsWritten.failed() ? settingsWritten : preferencesWritten;
+}
+
+double Engine::PollAutosave() {
+  const AutosaveStep step = autosave.Poll();
+  if (step.wrote && step.written.ok()) autosaveWarned_ = false;
+  if (step.wrote && step.written.failed() && !autosaveWarned_ && !player.Playing) {
+    autosaveWarned_ = true;
+    Warn(Outcome::Failed(step.written.message() +
+                         U" Unsaved changes are not safe from a crash until this is mended."));
+  }
+  return step.nextPollMs;
 }
 
 void Engine::Tell(const Outcome& outcome) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "chordfile/file_commands.h"
+#include "chordfile/recovery_store.h"
 #include "chords/chart_scanner.h"
 #include "chords/chart_transposer.h"
 #include "chords/chart_view.h"
@@ -15,6 +16,8 @@
 #include "chords/voicing.h"
 #include "conductor/conductor.h"
 #include "core/dialogs.h"
+#include "engine/autosave.h"
+#include "engine/recovery_commands.h"
 #include "midi/midi.h"
 #include "midi/midi_in_service.h"
 #include "midi/midi_out_service.h"
@@ -163,6 +166,10 @@ class Engine {
   // the controls the window disables while Playing.
   bool RemoteActionEnabled(RemoteAction action) const;
   void ToggleRepeat();
+  // The autosave's look at the collection (the window calls it on a timer); returns the
+  // milliseconds until the next look. A write that fails is told once, after any song.
+  double PollAutosave();
+
   // Writes the current song's performance with the current settings (keyboard profile,
   // fingering, transposition, clicks) as a MIDI file, as vamplet-cli export does; Repeat is
   // left out, since a file has an end.
@@ -185,7 +192,14 @@ class Engine {
   Voicing voicing;
   Conductor conductor;
   Player player;
+  // Where the autosave and the failed saves keep recovered collections; none until the
+  // window program names the folder.
+  RecoveryStore recovery;
   FileCommands files;
+  Autosave autosave;
+  RecoveryCommands recoveryCommands;
+  // The end of start-up offers what copies that are no longer running left unsaved.
+  std::function<void(const std::vector<RecoveryEntry>&)> OfferRecovery;
   SongEditor editor;
   ValueDrag drag;
   SetList setList;
@@ -220,6 +234,7 @@ class Engine {
 
   Seams seams_;
   bool setListUnsaved_ = false;
+  bool autosaveWarned_ = false;
 };
 
 }  // namespace vamplet

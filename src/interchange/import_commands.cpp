@@ -50,7 +50,7 @@ Text AddImportedSongs(SongCollection& songs, const std::vector<SongRecord>& impo
     song.Deleted = false;
     song.ListIndex = 0;
   }
-  songs.FileChanged = true;
+  songs.MarkChanged();
   songs.display().DiscardSelectionList();
   songs.CurrentSong = first;
   songs.ShowSong();
