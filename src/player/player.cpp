@@ -5,11 +5,11 @@
 #include <atomic>
 
 #include "chords/chart_transposer.h"
+#include "player/keyboard_follower.h"
 
 namespace vamplet {
 
 namespace {
-constexpr int16_t kTicksPerBeat = 24;
 
 // How a transposed root is spelt for a chord message: a black key keeps the chart's sharp or
 // flat (a sharp when the chart wrote none), a white key is written plain.
@@ -58,7 +58,10 @@ void Player::PlayAfterRest(int beats) {
   midi_.ForgetSendFailures();
   restBeats_ = beats;
   const uint64_t run = ++run_;
-  host_.Start([this] { PlaySong(); }, [this, run] { FinishPerformance(run); });
+  // Following, the keyboard's clock drives the same passes (KeyboardFollower).
+  following_ = follower_ != nullptr && preferences_.followKeyboardClock;
+  host_.Start([this] { following_ ? follower_->Perform() : PlaySong(); },
+              [this, run] { FinishPerformance(run); });
 }
 
 void Player::Stop() {
@@ -121,7 +124,7 @@ void Player::PlaySong() {
   showsPassTempo_ = false;
   // The Play button has refused a song the engine cannot time (CheckPlayable).
   if (songs_.Current() != nullptr) {
-    while (scanner_.TextPos <= PlaySelEnd && scanner_.TextPos < TextLength() && Playing) {
+    while (PassesRemain()) {
       RunPass();
       ++pass_;
     }
@@ -130,27 +133,7 @@ void Player::PlaySong() {
 }
 
 void Player::RunPass() {
-  voicing_.CurRoot = -1;
-  voicing_.CurType = 0;
-  Tick = 1;
-  Beat = 1;
-  scanner_.TextPos = 0;
-  scanner_.MeasuresRead = 0;
-  scanner_.MeasureText.clear();
-  scanner_.NextChartLine();
-
-  scanner_.LastRoot = -1;
-  scanner_.SeekMode = true;
-  scanner_.ReadSlashChords = conductor_.ExactChords();
-  conductor_.BeginPass();
-  do {
-    scanner_.ReadMeasure();
-    conductor_.MeasureSought(scanner_.BraceText);
-  } while (scanner_.TextPos <= PlaySelStart && scanner_.TextPos < TextLength());
-
-  scanner_.SeekMode = false;
-  chart_.FocusChart();
-  chart_.SelectChart(scanner_.MeasureStart, static_cast<int32_t>(scanner_.MeasureText.size()));
+  SeekPassStart();
 
   TickTime = clock_.Now();
   lastDue_ = TickTime - kMinTickGapMs;
@@ -176,42 +159,11 @@ void Player::RunPass() {
   Beat = 1;
   Tick = 1;
 
-  if (scanner_.BeatRoot[0] >= 0) {
-    PlayBeatChord();
-  } else if (scanner_.LastRoot >= 0) {
-    scanner_.BeatRoot[0] = scanner_.LastRoot;
-    scanner_.BeatType[0] = scanner_.LastType;
-    PlayBeatChord();
-  }
+  PlayFirstChord();
 
   while (Playing) {
     midi_.SendShortMsg(kTimingClock);
-    if (Tick == 1 && Beat == 1) conductor_.Downbeat();
-    switch (sectionRequest_.exchange(SectionRequest::None)) {
-      case SectionRequest::NextMain: conductor_.NextMain(); break;
-      case SectionRequest::Fill: conductor_.FillNow(); break;
-      case SectionRequest::None: break;
-    }
-    if (settings_.Fill && UpperAscii(scanner_.BraceText).find(U'F') != Text::npos) {
-      if (Tick == 1) {
-        ClickOn();
-      } else if (Tick == 2) {
-        ClickOff();
-      }
-    }
-    ++Tick;
-    if (Tick == kTicksPerBeat && Beat == Beats()) {
-      if (scanner_.TextPos > PlaySelEnd && PlaySelEnd != PlaySelStart) break;
-      scanner_.ReadMeasure();
-      conductor_.MeasureAhead(scanner_.BraceText);
-    }
-    if (Tick > kTicksPerBeat) {
-      if (scanner_.MeasuresRead == 0) break;
-      Tick = 1;
-      ++Beat;
-      if (Beat > Beats()) Beat = 1;
-      if (scanner_.BeatRoot[Beat - 1] >= 0) PlayBeatChord();
-    }
+    if (!AdvanceTick()) break;
     Wait();
   }
 
@@ -220,6 +172,70 @@ void Player::RunPass() {
   voicing_.ReleaseChord();
   if (settings_.Repeat) scanner_.TextPos = 0;
   midi_.SendShortMsg(kStop);
+}
+
+void Player::SeekPassStart() {
+  voicing_.CurRoot = -1;
+  voicing_.CurType = 0;
+  Tick = 1;
+  Beat = 1;
+  scanner_.TextPos = 0;
+  scanner_.MeasuresRead = 0;
+  scanner_.MeasureText.clear();
+  scanner_.NextChartLine();
+
+  scanner_.LastRoot = -1;
+  scanner_.SeekMode = true;
+  scanner_.ReadSlashChords = conductor_.ExactChords();
+  conductor_.BeginPass();
+  do {
+    scanner_.ReadMeasure();
+    conductor_.MeasureSought(scanner_.BraceText);
+  } while (scanner_.TextPos <= PlaySelStart && scanner_.TextPos < TextLength());
+
+  scanner_.SeekMode = false;
+  chart_.FocusChart();
+  chart_.SelectChart(scanner_.MeasureStart, static_cast<int32_t>(scanner_.MeasureText.size()));
+}
+
+void Player::PlayFirstChord() {
+  if (scanner_.BeatRoot[0] >= 0) {
+    PlayBeatChord();
+  } else if (scanner_.LastRoot >= 0) {
+    scanner_.BeatRoot[0] = scanner_.LastRoot;
+    scanner_.BeatType[0] = scanner_.LastType;
+    PlayBeatChord();
+  }
+}
+
+bool Player::AdvanceTick() {
+  if (Tick == 1 && Beat == 1) conductor_.Downbeat();
+  switch (sectionRequest_.exchange(SectionRequest::None)) {
+    case SectionRequest::NextMain: conductor_.NextMain(); break;
+    case SectionRequest::Fill: conductor_.FillNow(); break;
+    case SectionRequest::None: break;
+  }
+  if (settings_.Fill && UpperAscii(scanner_.BraceText).find(U'F') != Text::npos) {
+    if (Tick == 1) {
+      ClickOn();
+    } else if (Tick == 2) {
+      ClickOff();
+    }
+  }
+  ++Tick;
+  if (Tick == kTicksPerBeat && Beat == Beats()) {
+    if (scanner_.TextPos > PlaySelEnd && PlaySelEnd != PlaySelStart) return false;
+    scanner_.ReadMeasure();
+    conductor_.MeasureAhead(scanner_.BraceText);
+  }
+  if (Tick > kTicksPerBeat) {
+    if (scanner_.MeasuresRead == 0) return false;
+    Tick = 1;
+    ++Beat;
+    if (Beat > Beats()) Beat = 1;
+    if (scanner_.BeatRoot[Beat - 1] >= 0) PlayBeatChord();
+  }
+  return true;
 }
 
 void Player::Rest(int beats) {
@@ -292,6 +308,10 @@ int16_t Player::Beats() {
                              kPlayableBeats.highest);
 }
 
+bool Player::PassesRemain() const {
+  return scanner_.TextPos <= PlaySelEnd && scanner_.TextPos < TextLength() && Playing;
+}
+
 int32_t Player::TextLength() const { return static_cast<int32_t>(chart_.ChartText().size()); }
 
 void Player::PlayBeatChord() {
@@ -337,7 +357,7 @@ void Player::Abort() {
   // that runs on this thread is still inside its wait, and the process is about to end.
   if (!performing_) return;
   if (voicing_.CurRoot >= 0) voicing_.ReleaseChord();
-  if (wasPlaying) midi_.SendShortMsg(kStop);
+  if (wasPlaying && !following_) midi_.SendShortMsg(kStop);
 }
 
 }  // namespace vamplet

@@ -62,6 +62,7 @@ const Entry kEntries[] = {
     Bind<std::string, &Preferences::controlInputName>("controlInputName"),
     Bind<int, &Preferences::controlInputNumber>("controlInputNumber"),
     Bind<std::map<std::string, std::string>, &Preferences::remoteControls>("remoteControls"),
+    Bind<bool, &Preferences::followKeyboardClock>("followKeyboardClock"),
 };
 
 }  // namespace
