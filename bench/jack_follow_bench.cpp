@@ -45,6 +45,9 @@ int main(int argc, char** argv) {
       heard.realtime ? "real-time" : "not real-time", heard.latencyFrames.size(), ticks,
       p50 * msPerFrame, p99 * msPerFrame, max * msPerFrame, p50, p99, max, heard.faults.size(),
       heard.xruns);
-  for (const std::string& fault : heard.faults) std::printf("  %s\n", fault.c_str());
+  // A server that misses cycles drops messages, and every later count is off: the first
+  // faults tell what happened.
+  for (size_t i = 0; i < std::min<size_t>(3, heard.faults.size()); ++i)
+    std::printf("  %s\n", heard.faults[i].c_str());
   return 0;
 }

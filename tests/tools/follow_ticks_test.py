@@ -1,5 +1,6 @@
 """vamplet-cli events --follow-ticks: the performance on a keyboard's clock sends what the
-program's own clock sends, clock, Start and Stop left out, each message at its clock."""
+program's own clock sends, clock, Start and Stop left out, each message at its clock; the input
+ports that play --follow takes."""
 import os
 import subprocess
 import sys
@@ -66,6 +67,17 @@ class FollowTicksTest(unittest.TestCase):
                 self.assertEqual(r.returncode, 2)
                 self.assertIn("--follow-ticks", r.stderr)
                 self.assertEqual(r.stdout, "")
+
+
+    def test_input_ports_and_a_missing_input(self):
+        r = subprocess.run([CLI, "ports", "--inputs"], capture_output=True, text=True, timeout=60)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        for number, line in enumerate(r.stdout.splitlines(), 1):
+            self.assertRegex(line, r"^%d\t\S" % number)
+        r = subprocess.run([CLI, "play", self.chart, "--port", "0", "--follow", "999"],
+                           capture_output=True, text=True, timeout=60)
+        self.assertEqual(r.returncode, 2)
+        self.assertIn("no input port 999", r.stderr)
 
 
 if __name__ == "__main__":
