@@ -266,5 +266,26 @@ TEST(KeyboardFollowerTest, StopButtonReleasesTheChordAndSendsNoStop) {
   EXPECT_FALSE(rig.player.Playing);
 }
 
+TEST(KeyboardFollowerTest, TheNextSongOfTheListWaitsForTheKeyboardsNextStart) {
+  FollowRig rig;
+  rig.songs.Songs.resize(3);
+  rig.songs.SongCount = 2;
+  rig.songs.Songs[1].Title = U"A";
+  rig.songs.Songs[1].SongText = Crlf(".C|");
+  rig.songs.Songs[2] = rig.songs.Songs[1];
+  rig.songs.Songs[2].Title = U"B";
+  rig.songs.Songs[2].SongText = Crlf(".G|");
+  rig.recorder.SetChartText(rig.songs.Songs[1].SongText);
+  rig.display.onSongBox = [&rig](const Text& chart) { rig.recorder.SetChartText(chart); };
+  rig.engine.preferences.playNextSong = true;
+  // A lasts 48 clocks; the keyboard plays on, stops, and starts again.
+  const auto script = Join({{At(0, kStart)}, Clocks(0, 60, 20, 20), {At(1300, kStop)},
+                            {At(1500, kStart)}, Clocks(1500, 30, 20, 20)});
+  const Lines lines = rig.Follow(script);
+  EXPECT_EQ(ChordChanges(lines), (Lines{Stamp(0, "C"), Stamp(960, "release"), Stamp(1500, "G"),
+                                        Stamp(1500 + 30 * 20, "release")}));
+  EXPECT_EQ(rig.songs.CurrentSong, 2);
+}
+
 }  // namespace
 }  // namespace vamplet::test
