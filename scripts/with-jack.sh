@@ -35,7 +35,9 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-jackd --realtime --name "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 256 >"$log" 2>&1 &
+# VAMPLET_JACK_PERIOD chooses another period (frames) for a benchmark.
+jackd --realtime --name "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p "${VAMPLET_JACK_PERIOD:-256}" \
+  >"$log" 2>&1 &
 jackd_pid=$!
 # Lets a test stop the server on purpose, to see how the program takes its going.
 export VAMPLET_TEST_JACKD_PID="$jackd_pid"

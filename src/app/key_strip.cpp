@@ -3,6 +3,7 @@
 
 #include <QFont>
 
+#include "app/qt_text.h"
 #include "songs/song_ranges.h"
 
 namespace vamplet {
@@ -87,6 +88,13 @@ KeyStrip::KeyStrip(TwipScale scale, QWidget* parent) : QFrame(parent), scale_(sc
   Transposition->setFont(large);
   Transposition->hide();
 
+  KeyboardClock = AddLabel(QString(), 10290, 810, 1600, 600);
+  KeyboardClock->setObjectName(QStringLiteral("KeyboardClock"));
+  KeyboardClock->setAccessibleName(QStringLiteral("Keyboard's clock"));
+  KeyboardClock->setWordWrap(true);
+  KeyboardClock->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  KeyboardClock->hide();
+
   Chords = AddCheckBox(QStringLiteral("Play chords"), 120, true);
   Repeat = AddCheckBox(QStringLiteral("Repeat"), 480, false);
   Intro = AddCheckBox(QStringLiteral("Intro ticks"), 840, true);
@@ -100,6 +108,11 @@ KeyStrip::KeyStrip(TwipScale scale, QWidget* parent) : QFrame(parent), scale_(sc
   keyActive_[0]->setGeometry(PlaceOf(kMarkerLeft, kMarkerTop, kMarkerWidth, kMarkerHeight));
   keyActive_[0]->setAccessibleName(QStringLiteral("Chord key marker"));
   keyActive_[0]->hide();
+}
+
+void KeyStrip::ShowKeyboardClock(const Text& caption) {
+  KeyboardClock->setText(ToQString(caption));
+  KeyboardClock->setVisible(!caption.empty());
 }
 
 void KeyStrip::ShowTranspose(int semitones) {

@@ -14,10 +14,11 @@
 #include "app/twips.h"
 #include "app/value_label.h"
 #include "chords/key_markers.h"
+#include "player/keyboard_clock_display.h"
 
 namespace vamplet {
 
-class KeyStrip : public QFrame, public KeyMarkers {
+class KeyStrip : public QFrame, public KeyMarkers, public KeyboardClockDisplay {
   Q_OBJECT
 
  public:
@@ -54,6 +55,9 @@ class KeyStrip : public QFrame, public KeyMarkers {
   QLabel* Transposition;
 
   void ShowTranspose(int semitones);
+  // Beside the tempo while following the keyboard: its measured tempo, or that it waits.
+  QLabel* KeyboardClock;
+  void ShowKeyboardClock(const Text& caption) override;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

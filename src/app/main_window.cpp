@@ -302,6 +302,14 @@ void MainWindow::createRemoteActions() {
   // Read afresh each time, so a keyboard or pedal plugged in since is there.
   connect(mnuSetControlInput, &QMenu::aboutToShow, this, [&app] { app.controlInput.Refresh(); });
   connect(mnuSetPortChords, &QMenu::aboutToShow, this, [&app] { app.midi.RefreshPortMenu(); });
+  // The keyboard's Start, Stop and clock arrive on the control input.
+  mnuSetFollowClock = mnuSet->addAction(QStringLiteral("Follow the keyboard's clock"));
+  mnuSetFollowClock->setCheckable(true);
+  connect(mnuSetFollowClock, &QAction::toggled, this,
+          [&app](bool on) { app.SetFollowKeyboardClock(on); });
+  connect(mnuSet, &QMenu::aboutToShow, this,
+          [this, &app] { mnuSetFollowClock->setChecked(app.preferences.followKeyboardClock); });
+  app.follower.SetDisplay(Strip);
   mnuSetLearnRemote = AddItem(mnuSet, QStringLiteral("Learn remote controls..."), [this, &app] {
     RemoteLearnDialog dialog(
         app.remoteControls, app.controlInput,

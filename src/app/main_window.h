@@ -99,6 +99,7 @@ class MainWindow : public QMainWindow {
   std::vector<QAction*> mnuKorgChordChannel;
   QMenu* mnuSetControlInput;
   QAction* mnuSetLearnRemote;
+  QAction* mnuSetFollowClock;
   QAction* mnuFileNew;
   QAction* mnuFileOpen;
   QAction* mnuFileSave;

@@ -65,6 +65,8 @@ Engine::Engine(const Seams& seams, const RemoteSeams& remote)
       editor(songs),
       drag(songs),
       controlInput(remote.input, seams.ui, remote.menu, seams.dialogs),
+      clockInbox(seams.clock, seams.ui),
+      follower(player, clockInbox, seams.clock, seams.ui),
       seams_(seams) {
   voicing.SetChordMessageOutput(&conductor);
   files.onCollectionReplaced = [this] {
@@ -80,6 +82,12 @@ Engine::Engine(const Seams& seams, const RemoteSeams& remote)
     });
   };
   controlInput.SetReceiver([this](uint32_t message) { RemoteMessage(message); });
+  player.SetFollower(&follower);
+  controlInput.SetClockReceiver([this](uint32_t message) { clockInbox.Push(message); });
+  clockInbox.SetTransportReceiver([this](const ClockMessage& message) {
+    if (RemoteBlocked && RemoteBlocked()) return;
+    follower.Transport(message);
+  });
 }
 
 void Engine::Startup() {
@@ -120,6 +128,7 @@ void Engine::Startup(const Text& workingDir) {
   midi.ChordOut = kClosedHandle;
   midi.OpenMidiPorts();
   remoteControls.Load(preferences.remoteControls);
+  clockInbox.SetListening(preferences.followKeyboardClock);
   controlInput.Name = preferences.controlInputName;
   controlInput.Number = preferences.controlInputNumber;
   controlInput.Refresh();
@@ -293,6 +302,8 @@ void Engine::PlayNextSong() {
   if (!preferences.playNextSong || !NextSong()) return;
   // The next song plays from its start, whatever caret its box shows.
   seams_.chart.SelectChart(0, 0);
+  // Following the keyboard, it starts with the keyboard's next Start.
+  if (preferences.followKeyboardClock) return;
   player.PlayAfterRest(preferences.nextSongPauseBeats);
 }
 
@@ -367,6 +378,7 @@ Outcome Engine::ExportMidiFile(const Text& path) {
   performance.settings.Repeat = false;
   performance.preferences = preferences;
   performance.preferences.playNextSong = false;
+  performance.preferences.followKeyboardClock = false;
   performance.songs.Songs.resize(2);
   performance.songs.SongCount = 1;
   performance.songs.CurrentSong = 1;
@@ -386,6 +398,11 @@ Outcome Engine::ExportMidiFile(const Text& path) {
   smf.tempo = song->Tempo;
   smf.beats = song->Beats;
   return ReplaceFileBytes(path, BuildSmf(recorder.Events(), smf));
+}
+
+void Engine::SetFollowKeyboardClock(bool on) {
+  preferences.followKeyboardClock = on;
+  clockInbox.SetListening(on);
 }
 
 void Engine::ToggleRepeat() {

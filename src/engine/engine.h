@@ -22,6 +22,8 @@
 #include "midi/midi_in_service.h"
 #include "midi/midi_out_service.h"
 #include "midi/port_menu.h"
+#include "player/clock_inbox.h"
+#include "player/keyboard_follower.h"
 #include "player/performance_chart.h"
 #include "player/performance_host.h"
 #include "player/performance_markers.h"
@@ -170,6 +172,8 @@ class Engine {
   // milliseconds until the next look. A write that fails is told once, after any song.
   double PollAutosave();
 
+  // Settings > Follow the keyboard's clock.
+  void SetFollowKeyboardClock(bool on);
   // Writes the current song's performance with the current settings (keyboard profile,
   // fingering, transposition, clicks) as a MIDI file, as vamplet-cli export does; Repeat is
   // left out, since a file has an end.
@@ -205,6 +209,9 @@ class Engine {
   SetList setList;
   RemoteControls remoteControls;
   ControlInput controlInput;
+  // The keyboard's clock from the control input, and the performances that follow it.
+  ClockInbox clockInbox;
+  KeyboardFollower follower;
   std::function<bool()> RemoteBlocked;
   // On the window's thread: the keyboard's section playing and the one queued, as
   // SectionsText words it ("" when nothing is known, and always under Generic).

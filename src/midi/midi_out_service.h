@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ enum class MidiResult : uint8_t {
 
 // The device id that opens the mapper: the output for the count-in and fill clicks.
 constexpr int32_t MIDI_MAPPER = -1;
+// A due time long past: a back end that schedules sends the message at once, in its next
+// cycle, behind what was sent before it (a performance that follows the keyboard's clock).
+constexpr double kSendAtOnce = -std::numeric_limits<double>::infinity();
 // The handle value of a port that is not open.
 constexpr int32_t kClosedHandle = -1;
 

@@ -123,6 +123,7 @@ MidiResult FluidSynthOutput::SendAt(const uint8_t* bytes, size_t size, double du
   std::lock_guard<std::mutex> lock(senders_);
   if (synth_ == nullptr) return MidiResult::BadHandle;
   if (size == 0 || size > 3) return MidiResult::Ok;
+  if (!std::isfinite(dueMs)) dueMs = options_.nowMs();  // kSendAtOnce
   Event event{std::llround(dueMs * samplesPerMs_ + lead_.load()) + latencySamples_, {}, 0};
   std::copy(bytes, bytes + size, event.bytes);
   event.size = static_cast<uint8_t>(size);

@@ -7,6 +7,7 @@
 
 #include "midi/midi_out_service.h"
 #include "midi/short_message_sink.h"
+#include "player/clock_input.h"
 
 namespace vamplet {
 
@@ -115,6 +116,8 @@ MidiResult RtMidiInputService::Open(const std::string& name, Receiver receive) {
       receiver_ = std::move(receive);
     }
     in->setCallback(OnMessage, this);
+    // The keyboard's clock and transport are wanted (a performance may follow them).
+    in->ignoreTypes(true, false, true);
     in->openPort(index, "Control");
     if (!in->isPortOpen()) return MidiResult::NotReady;
     open_ = std::move(in);
@@ -137,16 +140,17 @@ void RtMidiInputService::Close() {
 }
 
 void RtMidiInputService::OnMessage(double, std::vector<unsigned char>* bytes, void* self) {
-  // Only channel messages can press a control; the rest (running status never reaches
-  // here: RtMidi completes it) are dropped.
-  if (bytes == nullptr || bytes->empty() || bytes->size() > 3 || (*bytes)[0] < 0x80 ||
-      (*bytes)[0] >= 0xF0)
-    return;
+  // Channel messages press controls; clock, Start, Continue, Stop and Song Position drive a
+  // performance that follows the keyboard. The rest (running status never reaches here:
+  // RtMidi completes it) is dropped.
+  if (bytes == nullptr || bytes->empty() || bytes->size() > 3 || (*bytes)[0] < 0x80) return;
   const int data1 = bytes->size() > 1 ? (*bytes)[1] : 0;
   const int data2 = bytes->size() > 2 ? (*bytes)[2] : 0;
+  const uint32_t message = PackShortMsg((*bytes)[0], data1, data2);
+  if ((*bytes)[0] >= 0xF0 && !IsClockMessage(message)) return;
   auto* service = static_cast<RtMidiInputService*>(self);
   std::lock_guard<std::mutex> lock(service->receiverMutex_);
-  if (service->receiver_) service->receiver_(PackShortMsg((*bytes)[0], data1, data2));
+  if (service->receiver_) service->receiver_(message);
 }
 
 }  // namespace vamplet

@@ -4,13 +4,10 @@
 #include <algorithm>
 #include <atomic>
 
+#include "player/keyboard_follower.h"
 #include "player/played_chord.h"
 
 namespace vamplet {
-
-namespace {
-constexpr int16_t kTicksPerBeat = 24;
-}  // namespace
 
 Player::Player(SongCollection& songs, Settings& settings, Preferences& preferences,
                PerformanceChart& chart, ChartScanner& scanner, Voicing& voicing, Midi& midi,
@@ -56,7 +53,10 @@ void Player::PlayAfterRest(int beats) {
   midi_.ForgetSendFailures();
   restBeats_ = beats;
   const uint64_t run = ++run_;
-  host_.Start([this] { PlaySong(); }, [this, run] { FinishPerformance(run); });
+  // Following, the keyboard's clock drives the same passes (KeyboardFollower).
+  following_ = follower_ != nullptr && preferences_.followKeyboardClock;
+  host_.Start([this] { following_ ? follower_->Perform() : PlaySong(); },
+              [this, run] { FinishPerformance(run); });
 }
 
 void Player::Stop() {
@@ -119,7 +119,7 @@ void Player::PlaySong() {
   showsPassTempo_ = false;
   // The Play button has refused a song the engine cannot time (CheckPlayable).
   if (songs_.Current() != nullptr) {
-    while (scanner_.TextPos <= PlaySelEnd && scanner_.TextPos < TextLength() && Playing) {
+    while (PassesRemain()) {
       RunPass();
       ++pass_;
     }
@@ -129,12 +129,7 @@ void Player::PlaySong() {
 }
 
 void Player::RunPass() {
-  voicing_.CurRoot = -1;
-  voicing_.CurType = 0;
-  sounding_ = {};
-  Tick = 1;
-  Beat = 1;
-  SeekFirstMeasure();
+  SeekPassStart();
 
   TickTime = clock_.Now();
   lastDue_ = TickTime - kMinTickGapMs;
@@ -155,52 +150,11 @@ void Player::RunPass() {
   Beat = 1;
   Tick = 1;
 
-  if (CarryLastChord()) PlayBeatChord();
-  PostPosition(PlayPosition::Phase::Playing);
+  PlayFirstChord();
 
   while (Playing) {
     midi_.SendShortMsg(kTimingClock);
-    if (Tick == 1 && Beat == 1) conductor_.Downbeat();
-    switch (sectionRequest_.exchange(SectionRequest::None)) {
-      case SectionRequest::NextMain: conductor_.NextMain(); break;
-      case SectionRequest::Fill: conductor_.FillNow(); break;
-      case SectionRequest::None: break;
-    }
-    if (settings_.Fill && UpperAscii(scanner_.BraceText).find(U'F') != Text::npos) {
-      if (Tick == 1) {
-        ClickOn();
-      } else if (Tick == 2) {
-        ClickOff();
-      }
-    }
-    ++Tick;
-    // With seamless repeat the last beat of a pass keeps its 24th clock, and the next pass's
-    // first measure is read where the next measure would be.
-    bool nextPass = false;
-    if (Tick == kTicksPerBeat && Beat == Beats()) {
-      const bool rangeEnds = scanner_.TextPos > PlaySelEnd && PlaySelEnd != PlaySelStart;
-      if (rangeEnds && !RepeatsSeamlessly()) break;
-      if (!rangeEnds) {
-        scanner_.ReadMeasure();
-        conductor_.MeasureAhead(scanner_.BraceText);
-      }
-      nextPass = (rangeEnds || scanner_.MeasuresRead == 0) && RepeatsSeamlessly();
-      if (nextPass) SeekFirstMeasureAgain();
-    }
-    if (Tick > kTicksPerBeat) {
-      // A pass whose seek found no measure lasts one beat.
-      if (scanner_.MeasuresRead == 0 && !nextPass) {
-        if (!RepeatsSeamlessly()) break;
-        nextPass = true;
-        SeekFirstMeasureAgain();
-      }
-      Tick = 1;
-      ++Beat;
-      if (Beat > Beats() || nextPass) Beat = 1;
-      if (nextPass) BeginNextPass();
-      if (scanner_.BeatRoot[Beat - 1] >= 0) PlayBeatChord();
-      PostPosition(PlayPosition::Phase::Playing);
-    }
+    if (!AdvanceTick()) break;
     Wait();
   }
 
@@ -268,6 +222,65 @@ void Player::BeginNextPass() {
   ++pass_;
   ShowPassTempo();
   CarryLastChord();
+}
+
+void Player::SeekPassStart() {
+  voicing_.CurRoot = -1;
+  voicing_.CurType = 0;
+  sounding_ = {};
+  Tick = 1;
+  Beat = 1;
+  SeekFirstMeasure();
+}
+
+void Player::PlayFirstChord() {
+  if (CarryLastChord()) PlayBeatChord();
+  PostPosition(PlayPosition::Phase::Playing);
+}
+
+bool Player::AdvanceTick() {
+  if (Tick == 1 && Beat == 1) conductor_.Downbeat();
+  switch (sectionRequest_.exchange(SectionRequest::None)) {
+    case SectionRequest::NextMain: conductor_.NextMain(); break;
+    case SectionRequest::Fill: conductor_.FillNow(); break;
+    case SectionRequest::None: break;
+  }
+  if (settings_.Fill && UpperAscii(scanner_.BraceText).find(U'F') != Text::npos) {
+    if (Tick == 1) {
+      ClickOn();
+    } else if (Tick == 2) {
+      ClickOff();
+    }
+  }
+  ++Tick;
+  // With seamless repeat the last beat of a pass keeps its 24th clock, and the next pass's
+  // first measure is read where the next measure would be.
+  bool nextPass = false;
+  if (Tick == kTicksPerBeat && Beat == Beats()) {
+    const bool rangeEnds = scanner_.TextPos > PlaySelEnd && PlaySelEnd != PlaySelStart;
+    if (rangeEnds && !RepeatsSeamlessly()) return false;
+    if (!rangeEnds) {
+      scanner_.ReadMeasure();
+      conductor_.MeasureAhead(scanner_.BraceText);
+    }
+    nextPass = (rangeEnds || scanner_.MeasuresRead == 0) && RepeatsSeamlessly();
+    if (nextPass) SeekFirstMeasureAgain();
+  }
+  if (Tick > kTicksPerBeat) {
+    // A pass whose seek found no measure lasts one beat.
+    if (scanner_.MeasuresRead == 0 && !nextPass) {
+      if (!RepeatsSeamlessly()) return false;
+      nextPass = true;
+      SeekFirstMeasureAgain();
+    }
+    Tick = 1;
+    ++Beat;
+    if (Beat > Beats() || nextPass) Beat = 1;
+    if (nextPass) BeginNextPass();
+    if (scanner_.BeatRoot[Beat - 1] >= 0) PlayBeatChord();
+    PostPosition(PlayPosition::Phase::Playing);
+  }
+  return true;
 }
 
 void Player::Rest(int beats) {
@@ -341,6 +354,10 @@ int16_t Player::Beats() {
                              kPlayableBeats.highest);
 }
 
+bool Player::PassesRemain() const {
+  return scanner_.TextPos <= PlaySelEnd && scanner_.TextPos < TextLength() && Playing;
+}
+
 int32_t Player::TextLength() const { return static_cast<int32_t>(chart_.ChartText().size()); }
 
 void Player::PlayBeatChord() {
@@ -401,7 +418,7 @@ void Player::Abort() {
   // that runs on this thread is still inside its wait, and the process is about to end.
   if (!performing_) return;
   if (voicing_.CurRoot >= 0) voicing_.ReleaseChord();
-  if (wasPlaying) midi_.SendShortMsg(kStop);
+  if (wasPlaying && !following_) midi_.SendShortMsg(kStop);
 }
 
 }  // namespace vamplet

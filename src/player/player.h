@@ -25,9 +25,14 @@
 
 namespace vamplet {
 
+class KeyboardFollower;
+
 constexpr uint32_t kTimingClock = 0xF8;
 constexpr uint32_t kStart = 0xFA;
 constexpr uint32_t kStop = 0xFC;
+constexpr uint32_t kContinue = 0xFB;
+constexpr uint32_t kSongPosition = 0xF2;
+constexpr int16_t kTicksPerBeat = 24;
 // Count-in and fill clicks: middle C (60) at velocity 100 on channel 10 (9 counted from 0),
 // General MIDI's percussion channel.
 constexpr int kClickChannel = 9;
@@ -79,6 +84,11 @@ class Player {
   // and "Speed up each repeat" on, each pass is faster by the step until the target.
   int16_t PassTempo(int16_t songTempo, int pass) const;
 
+  // With "Follow the keyboard's clock" on, performances run on `follower` (set once).
+  void SetFollower(KeyboardFollower* follower) { follower_ = follower; }
+  // True while a performance follows the keyboard's clock rather than sending its own.
+  bool Following() const { return following_; }
+
   // Runs on the window's thread when a performance ended at the end of its measures, not
   // by Stop, after play mode was left.
   std::function<void()> onEndedByItself;
@@ -104,9 +114,20 @@ class Player {
   static constexpr double kLateToleranceMs = 1.0;
 
  private:
+  // The follower drives the same passes and ticks on the keyboard's clock.
+  friend class KeyboardFollower;
+
   void Stop();
   void FinishPerformance(uint64_t run);
   void RunPass();
+  bool PassesRemain() const;
+  // A pass's start: back to the chart's top, seek to the caret's measure, highlight it.
+  void SeekPassStart();
+  // The chord of the pass's first beat, or the last one parsed before it.
+  void PlayFirstChord();
+  // What follows one clock: fills, sections, the next measure, the next beat's chord. False
+  // when the pass ends with this clock.
+  bool AdvanceTick();
   void Rest(int beats);
   void CountIn();
   void Wait();
@@ -156,6 +177,9 @@ class Player {
   SectionNotices sectionNotices_;
   // The chord PlayBeatChord last played, as moved by the transposition; the performance's own.
   SpelledChord sounding_;
+  KeyboardFollower* follower_ = nullptr;
+  // Chosen at Play on the window's thread, read by the performance it starts.
+  bool following_ = false;
 };
 
 }  // namespace vamplet

@@ -3,6 +3,7 @@
 
 #include "midi/midi.h"
 #include "midi/port_names.h"
+#include "player/clock_input.h"
 
 namespace vamplet {
 
@@ -53,6 +54,11 @@ bool ControlInput::Open(const std::string& port, bool tellFailure) {
   Close();
   const uint64_t generation = generation_;
   const MidiResult result = service_.Open(port, [this, generation](uint32_t message) {
+    // The clock cannot wait for the window's thread.
+    if (IsClockMessage(message)) {
+      if (clockReceiver_) clockReceiver_(message);
+      return;
+    }
     ui_.Post([this, generation, message] {
       if (generation == generation_ && receiver_) receiver_(message);
     });

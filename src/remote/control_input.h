@@ -27,6 +27,11 @@ class ControlInput {
 
   // Where the messages go, on the window's thread.
   void SetReceiver(std::function<void(uint32_t)> receiver) { receiver_ = std::move(receiver); }
+  // Where the keyboard's clock and transport go, on the input's own thread, at once; set
+  // before the first port opens.
+  void SetClockReceiver(std::function<void(uint32_t)> receiver) {
+    clockReceiver_ = std::move(receiver);
+  }
 
   // Reads the ports again and fills the menu; opens the remembered port afresh when it is
   // present, and lets go of an open port that has gone.
@@ -50,6 +55,7 @@ class ControlInput {
   ControlInputMenu& menu_;
   Dialogs& dialogs_;
   std::function<void(uint32_t)> receiver_;
+  std::function<void(uint32_t)> clockReceiver_;
   std::vector<std::string> ports_;
   std::string open_;
   // Counts the opens, so a message posted by a port closed since is dropped.

@@ -52,6 +52,9 @@ struct Preferences {
   // The port the remote controls arrive on, by name and menu number; "" for none.
   std::string controlInputName;
   int controlInputNumber = 0;
+  // "Follow the keyboard's clock": the keyboard's Start, Stop and Timing Clock on the control
+  // input drive the performance, and the program sends no clock, Start or Stop of its own.
+  bool followKeyboardClock = false;
   // Action id -> control ("note 1 60", "cc 1 64", "program 1 5").
   std::map<std::string, std::string> remoteControls;
 

@@ -66,6 +66,7 @@ const Entry kEntries[] = {
     Bind<std::map<std::string, std::string>, &Preferences::remoteControls>("remoteControls"),
     Bind<std::string, &Preferences::stageScreen>("stageScreen"),
     Bind<bool, &Preferences::stageLightTheme>("stageLightTheme"),
+    Bind<bool, &Preferences::followKeyboardClock>("followKeyboardClock"),
 };
 
 // Entries that earlier versions wrote under another name: a file that holds one is read as

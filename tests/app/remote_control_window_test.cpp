@@ -114,6 +114,43 @@ class RemoteControlWindowTest : public QObject {
       QVERIFY(app.RemoteActionEnabled(info.action));
   }
 
+  // Following the keyboard: its Start on the control input plays the song without a clock of
+  // the program's own, and the strip says when the keyboard's clock does not come.
+  void theKeyboardsStartPlaysWhenTheSettingsMenuSaysFollowIt() {
+    MainWindow& w = *window_;
+    Engine& app = w.App();
+    app.controlInput.Refresh();
+    app.controlInput.Choose(1);
+    emit w.mnuSet->aboutToShow();
+    QVERIFY(!w.mnuSetFollowClock->isChecked());
+    w.mnuSetFollowClock->trigger();
+    QVERIFY(app.preferences.followKeyboardClock);
+    w.frmSong->SelectChart(0, 0);
+    const size_t callsBefore = midi_.calls.size();
+    QString shownWhileWaiting;
+    QString captionWhilePlaying;
+    // Two beats at the song's 120 without a clock, and a while more.
+    clock_.StopAt(clock_.Now() + 3000, [&] {
+      shownWhileWaiting =
+          !w.Strip->KeyboardClock->isHidden() ? w.Strip->KeyboardClock->text() : QString();
+      captionWhilePlaying = w.Strip->btnPlay->text();
+      w.Strip->btnPlay->click();
+    });
+    input_.Press(0xFA);  // the keyboard's Start; no clock follows
+    QCOMPARE(captionWhilePlaying, QStringLiteral("Stop"));
+    QCOMPARE(shownWhileWaiting, QStringLiteral("Waiting for the keyboard's clock"));
+    QVERIFY(w.Strip->KeyboardClock->isHidden());
+    QCOMPARE(w.Strip->btnPlay->text(), QStringLiteral("Play"));
+    int own = 0, notes = 0;
+    for (size_t i = callsBefore; i < midi_.calls.size(); ++i) {
+      const test::MidiCall& call = midi_.calls[i];
+      own += call.message == 0xF8 || call.message == 0xFA || call.message == 0xFC;
+      notes += (call.message & 0xF0) == 0x90;
+    }
+    QCOMPARE(own, 0);
+    QVERIFY(notes > 0);
+  }
+
   void aPressWhileADialogWaitsDoesNothing() {
     MainWindow& w = *window_;
     Engine& app = w.App();

@@ -41,7 +41,7 @@ class HelpAndVersionTest(unittest.TestCase):
             self.assertRegex(text, r"(?m)^  %s\b" % command)
         for option in ["--song", "--select", "--fingering", "--channel", "--intro", "--fill",
                        "--repeat", "--seamless", "--no-chords", "--stop-at", "--port", "-o",
-                       "--version"]:
+                       "--version", "--follow", "--follow-ticks"]:
             self.assertRegex(text, r"(?m)^\s+%s\b.*\S" % re.escape(option))
 
 
@@ -60,7 +60,8 @@ class CompletionTest(unittest.TestCase):
     def test_offers_each_commands_own_options(self):
         shared = {"--song", "--select", "--fingering", "--channel", "--intro", "--fill",
                   "--repeat", "--seamless", "--no-chords", "--stop-at"}
-        for command, own in [("events", set()), ("export", {"-o"}), ("play", {"--port"})]:
+        for command, own in [("events", {"--follow-ticks"}), ("export", {"-o"}),
+                             ("play", {"--port", "--follow"})]:
             with self.subTest(command=command):
                 self.assertEqual(complete(command, "song.crd", "-"), shared | own)
         self.assertEqual(complete("export", "song.crd", "--fingering", ""), set("01234"))

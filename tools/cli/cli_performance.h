@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "engine/headless_seams.h"
 #include "performance_options.h"
+#include "player/clock_input.h"
 #include "player/play_clock.h"
 #include "player/play_recorder.h"
 #include "player/virtual_clock.h"
@@ -41,8 +42,11 @@ class CliPerformance {
   // port, has `clock` press Stop at the --stop-at time and plays. Returns 0, or the exit
   // status of a failure after printing why.
   int Record(VirtualClock& clock);
+  // The same run following a keyboard's clock given as `messages` on the virtual clock.
+  int RecordFollowing(VirtualClock& clock, std::vector<ClockMessage> messages);
 
   Player& player() { return engine_.player; }
+  Engine& engine() { return engine_; }
   Midi& midi() { return engine_.midi; }
   PlayRecorder& recorder() { return recorder_; }
   const SongRecord& song() { return *engine_.songs.Current(); }

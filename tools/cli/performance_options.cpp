@@ -47,7 +47,9 @@ std::optional<std::string> ParsePerformanceOptions(const Args& args, const Optio
                             arg == "--channel" || arg == "--stop-at" || arg == "--keyboard" ||
                             arg == "--chords" || arg == "--control-channel" ||
                             arg == "--chord-channel" || arg == "--transpose" ||
-                            (allowed.output && arg == "-o") || (allowed.port && arg == "--port");
+                            (allowed.output && arg == "-o") || (allowed.port && arg == "--port") ||
+                            (allowed.follow && arg == "--follow") ||
+                            (allowed.followTicks && arg == "--follow-ticks");
     if (takesValue && i + 1 >= args.size()) return arg + " needs a value.";
     const std::string value = takesValue ? args[i + 1] : std::string();
     if (takesValue) ++i;
@@ -105,6 +107,13 @@ std::optional<std::string> ParsePerformanceOptions(const Args& args, const Optio
       const auto n = WholeNumber(value);
       if (!n || *n < 0 || *n > 32767) return Range("--port", 0, 32767);
       options.port = static_cast<int>(*n);
+    } else if (arg == "--follow") {
+      const auto n = WholeNumber(value);
+      if (!n || *n < 1 || *n > 32767) return Range("--follow", 1, 32767);
+      options.follow = static_cast<int>(*n);
+    } else if (arg == "--follow-ticks") {
+      if (value.empty()) return "--follow-ticks needs the clock times, e.g. 20,40,60.";
+      options.followTicks = value;
     } else if (arg == "--intro") {
       options.intro = true;
     } else if (arg == "--fill") {
@@ -126,7 +135,7 @@ std::optional<std::string> ParsePerformanceOptions(const Args& args, const Optio
   if (options.file.empty()) return "the chord file to play is missing.";
   if (allowed.output && options.output.empty()) return "-o OUT.mid, the file to write, is missing.";
   if (allowed.port && !options.port) return "--port N, the port menu item to play to, is missing.";
-  if (allowed.repeatNeedsStop && options.repeat && !options.stopAt)
+  if (allowed.repeatNeedsStop && options.repeat && !options.stopAt && options.followTicks.empty())
     return "--repeat needs --stop-at MS, or the performance never ends.";
   return std::nullopt;
 }

@@ -29,12 +29,16 @@ struct PerformanceOptions {
   std::optional<double> stopAt;
   std::string output;       // export: -o OUT.mid
   std::optional<int> port;  // play: --port N
+  std::optional<int> follow;  // play: --follow M, the input port whose clock leads
+  std::string followTicks;    // events: --follow-ticks T1,T2,...
 };
 
 // What a subcommand takes besides the shared options.
 struct OptionSet {
   bool output = false;
   bool port = false;
+  bool follow = false;       // play: --follow M
+  bool followTicks = false;  // events: --follow-ticks LIST
   // A virtual run with Repeat needs a Stop time, or it never ends.
   bool repeatNeedsStop = true;
 };

@@ -7,6 +7,7 @@
 #include "cli_performance.h"
 #include "commands.h"
 #include "performance_options.h"
+#include "play_follow.h"
 #include "platform/backend_quiet.h"
 #include "platform/realtime_priority.h"
 #include "platform/steady_clock.h"
@@ -27,6 +28,7 @@ int PlayCommand(const Args& args) {
   PerformanceOptions options;
   OptionSet allowed;
   allowed.port = true;
+  allowed.follow = true;
   allowed.repeatNeedsStop = false;  // Ctrl-C ends a repeat
   if (!ParseCommandOptions("play", "FILE --port N [options]", args, allowed, options)) return 2;
   // From here on Ctrl-C only asks for Stop; one pressed while the ports open stops at once.
@@ -58,6 +60,14 @@ int PlayCommand(const Args& args) {
   // real-time priority where the system allows it.
   RaiseToRealtimePriority();
   clock.StartCounting();
+  if (options.follow) {
+    const int status =
+        FollowKeyboard(performance, clock, *options.follow, [] { return interrupted.load(); });
+    performance.ClosePorts();
+    performance.ReportMessages();
+    std::signal(SIGINT, previous);
+    return status;
+  }
   const bool played = performance.Play();
   performance.ClosePorts();
   performance.ReportMessages();

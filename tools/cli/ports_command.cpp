@@ -5,13 +5,23 @@
 
 #include "commands.h"
 #include "midi/midi_out_service.h"
+#include "platform/backend_quiet.h"
+#include "platform/rtmidi_input.h"
 #include "platform/system_midi_service.h"
 
 namespace vamplet {
 
 int PortsCommand(const Args& args) {
+  if (args == Args{"--inputs"}) {
+    QuietSoundLibraries();
+    // The input ports as play --follow numbers them.
+    RtMidiInputService inputs;
+    const std::vector<std::string> ports = inputs.ListPorts();
+    for (size_t i = 0; i < ports.size(); ++i) std::printf("%zu\t%s\n", i + 1, ports[i].c_str());
+    return 0;
+  }
   if (!args.empty()) {
-    std::fputs("vamplet-cli: 'ports' takes no arguments\n", stderr);
+    std::fputs("vamplet-cli: 'ports' takes no arguments but --inputs\n", stderr);
     return 2;
   }
   std::unique_ptr<MidiOutService> service = CreateSystemMidiService();

@@ -1,0 +1,35 @@
+// Command-line performances that follow a keyboard's clock given beforehand.
+#include "cli_performance.h"
+#include "player/scripted_clock_input.h"
+
+namespace vamplet {
+
+int CliPerformance::RecordFollowing(VirtualClock& clock, std::vector<ClockMessage> messages) {
+  if (const int status = Load(); status != 0) return status;
+  OpenPorts(1);
+  ReportMessages();
+  ScriptedClockInput script(clock, std::move(messages));
+  engine_.preferences.followKeyboardClock = true;
+  engine_.follower.UseInput(script);
+  // Stop is pressed only while a song plays; between the keyboard's Stop and Continue it
+  // would start one.
+  if (options_.stopAt)
+    clock.StopAt(*options_.stopAt, [this] {
+      if (engine_.player.Playing) engine_.player.TogglePlay();
+    });
+  int status = 0;
+  if (const Outcome playable = engine_.player.CheckPlayable(); playable.failed()) {
+    std::fprintf(stderr, "vamplet-cli: %s\n", ToUtf8(playable.message()).c_str());
+    status = 1;
+  } else {
+    recorder_.SelectChart(options_.selStart, options_.selLength);
+    recorder_.Clear();
+    // What the window's thread does with the keyboard's messages while nothing plays.
+    while (const std::optional<ClockMessage> message = script.AwaitNext())
+      engine_.follower.Transport(*message);
+  }
+  engine_.follower.UseInput(engine_.clockInbox);
+  return status;
+}
+
+}  // namespace vamplet
