@@ -125,6 +125,7 @@ void Engine::Startup(const Text& workingDir) {
   shell.ShowAbout(false);
   if (OfferRecovery) {
     recovery.AdoptOlderCopies(settings.ProgramDir);
+    recovery.ForgetEndedSessions();
     if (const std::vector<RecoveryEntry> left = recovery.Left(); !left.empty()) OfferRecovery(left);
   }
 }
