@@ -135,6 +135,7 @@ void Engine::Startup(const Text& workingDir) {
   shell.ShowAbout(false);
   if (OfferRecovery) {
     recovery.AdoptOlderCopies(settings.ProgramDir);
+    recovery.ForgetEndedSessions();
     if (const std::vector<RecoveryEntry> left = recovery.Left(); !left.empty()) OfferRecovery(left);
   }
 }
@@ -151,8 +152,10 @@ bool Engine::Shutdown(bool mayAsk) {
     // Saved or given up by the user's answer: this copy's recovery file goes.
     autosave.End();
   } else {
-    // No one can be asked: the recovery file stays for the next start.
-    (void)autosave.WriteNow();
+    // No one can be asked: the recovery file stays for the next start. Without a recovery
+    // folder that can take it, a copy goes to the temporary folder rather than nowhere.
+    const bool kept = !recovery.Folder().empty() && autosave.WriteNow().ok();
+    if (!kept && songs.FileChanged) (void)recovery.Keep(songs, settings.ChordFileName);
   }
   ShuttingDown = true;
   controlInput.Close();

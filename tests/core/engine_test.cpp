@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -459,6 +461,30 @@ TEST_F(ApplicationTest, CopiesAnOlderVersionKeptInTheDataFolderMoveToTheRecovery
   EXPECT_EQ(fs::last_write_time(fs::path(ToUtf8(offered[0].path))), keptAt);
   EXPECT_FALSE(fs::exists(older));
   EXPECT_TRUE(fs::exists(fs::path(ToUtf8(Dir())) / "recovered-songs.crd"));
+}
+
+TEST_F(ApplicationTest, ASessionEndWithoutARecoveryFolderKeepsACopyInTheTemporaryFolder) {
+  WriteFile("taken", "a file where the recovery folder would go");
+  const char* oldTemp = std::getenv("TMPDIR");
+  const std::string restore = oldTemp ? oldTemp : "";
+  ::setenv("TMPDIR", ToUtf8(Dir()).c_str(), 1);
+  Engine& app = Start();
+  app.recovery.SetFolder(Dir() + U"/taken/recovery");
+  app.editor.TitleEdited(U"Unsaved");
+  app.Shutdown(false);
+  if (oldTemp) {
+    ::setenv("TMPDIR", restore.c_str(), 1);
+  } else {
+    ::unsetenv("TMPDIR");
+  }
+
+  int copies = 0;
+  for (const auto& entry : fs::directory_iterator(fs::path(ToUtf8(Dir())))) {
+    if (!entry.path().filename().string().starts_with("recovered-untitled-")) continue;
+    ++copies;
+    EXPECT_EQ(test::ReadBytes(FromUtf8(entry.path().string())).substr(0, 11), "T:Unsaved\r\n");
+  }
+  EXPECT_EQ(copies, 1);
 }
 
 TEST_F(ApplicationTest, AnAutosaveThatCannotBeWrittenIsToldOnce) {
