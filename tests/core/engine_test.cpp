@@ -572,6 +572,7 @@ TEST_F(ApplicationTest, TheCurrentSongExportsAsTheMidiFileOfItsPerformance) {
   song.SongText = U".{Main B}Db|G7/B|";
   song.Beats = 2;
   app.preferences.keyboard = "yamaha";
+  app.ChooseExactChords();
   app.settings.Repeat = true;  // a file has an end: the export plays once
   const Text path = Dir() + U"/marked.mid";
   ASSERT_TRUE(app.ExportMidiFile(path).ok());
@@ -580,8 +581,8 @@ TEST_F(ApplicationTest, TheCurrentSongExportsAsTheMidiFileOfItsPerformance) {
   EXPECT_EQ(bytes.substr(0, 4), "MThd");
   // The section message travels as a system exclusive event: F0, its length, then the rest.
   EXPECT_NE(bytes.find(std::string("\xF0\x06\x43\x7E\x00\x09\x7F\xF7", 8)), std::string::npos);
-  // The chord events spell the root as the chart does and carry a slash chord's bass, in a
-  // fingering mode too.
+  // The chord events spell the root as the chart does and, under Exact, which reads a slash
+  // chord's bass, carry it.
   EXPECT_NE(bytes.find(std::string("\xFF\x7F\x07\x43\x7B\x01\x22\x00\x7F\x7F", 10)),
             std::string::npos);  // Db
   EXPECT_NE(bytes.find(std::string("\xFF\x7F\x07\x43\x7B\x01\x35\x13\x37\x7F", 10)),
