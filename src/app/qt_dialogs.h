@@ -19,7 +19,7 @@ class QtDialogs : public Dialogs {
                        MsgIcon icon) override;
   void SetHourglass(bool on) override;
   std::optional<Text> FileDialog(FileDialogMode mode, const Text& initialDir, const Text& filter,
-                                 int filterIndex) override;
+                                 int filterIndex, const Text& title) override;
 
   void SetParent(QWidget* parent) { parent_ = parent; }
 

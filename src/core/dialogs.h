@@ -7,7 +7,8 @@
 
 namespace vamplet {
 
-enum class MsgButtons { Ok, YesNo, YesNoCancel };
+// YesNoDefaultNo asks before something that cannot be undone: Enter and Escape answer No.
+enum class MsgButtons { Ok, YesNo, YesNoCancel, YesNoDefaultNo };
 enum class MsgIcon { None, Question, Warning, Critical, Information };
 enum class MsgAnswer { Ok, Yes, No, Cancel };
 enum class FileDialogMode { Open, Save };
@@ -25,8 +26,10 @@ class Dialogs {
   virtual void SetHourglass(bool on) = 0;
   // Modal file dialog. `filter` is "Description|pattern|Description|pattern"; `filterIndex`
   // is the 1-based entry shown first. Returns the chosen path, or nothing when cancelled.
+  // `title` is the dialog's caption.
   virtual std::optional<Text> FileDialog(FileDialogMode mode, const Text& initialDir,
-                                         const Text& filter, int filterIndex) = 0;
+                                         const Text& filter, int filterIndex,
+                                         const Text& title) = 0;
 };
 
 }  // namespace vamplet

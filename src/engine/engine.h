@@ -148,6 +148,8 @@ class Engine {
   Outcome ChangeSetList(std::vector<Text> titles);
 
   void ShowHelpContents();
+  // The topic of a context number: F1 on a control or a dialog.
+  void ShowHelpTopic(int context);
   void ShowHelpOnHelp();
   void ShowAboutBox();
   void ShowUninstallHelp();

@@ -18,9 +18,20 @@ const Text kImportFilter =
 const Text kExportFilter =
     U"ChordPro Files (*.cho)|*.cho|MIDI File of the Current Song (*.mid)|*.mid|All Files (*.*)|*.*";
 constexpr size_t kMostReportLines = 20;
+const Text kImportTitle = U"Import charts";
+const Text kExportTitle = U"Export";
 
 void Tell(SongCollection& songs, const Text& message) {
   songs.dialogs().MessageBox(message, kAppCaption, MsgButtons::Ok, MsgIcon::None);
+}
+
+Text StartFolder(SongCollection& songs, const std::string& folder) {
+  return folder.empty() ? TrimSpaces(songs.settings().ChordFileDir) : FromUtf8(folder);
+}
+
+void RememberFolder(const Text& path, std::string& folder) {
+  const size_t slash = path.find_last_of(U'/');
+  if (slash != Text::npos) folder = ToUtf8(path.substr(0, slash + 1));
 }
 
 }  // namespace
@@ -56,11 +67,11 @@ Text AddImportedSongs(SongCollection& songs, const std::vector<SongRecord>& impo
   return {};
 }
 
-void ImportChartsCommand(SongCollection& songs) {
-  Settings& settings = songs.settings();
+void ImportChartsCommand(SongCollection& songs, std::string& folder) {
   const std::optional<Text> path = songs.dialogs().FileDialog(
-      FileDialogMode::Open, TrimSpaces(settings.ChordFileDir), kImportFilter, 1);
+      FileDialogMode::Open, StartFolder(songs, folder), kImportFilter, 1, kImportTitle);
   if (!path || IsBlank(*path)) return;
+  RememberFolder(*path, folder);
   songs.dialogs().SetHourglass(true);
   const ImportResult result = ImportChartFile(*path);
   const Text error = result.error.empty() ? AddImportedSongs(songs, result.songs) : result.error;
@@ -79,21 +90,27 @@ void ImportChartsCommand(SongCollection& songs) {
   Tell(songs, message);
 }
 
-void ExportChartsCommand(SongCollection& songs,
-                         const std::function<Outcome(const Text& path)>& exportMidi) {
+std::optional<Text> ExportChartsCommand(
+    SongCollection& songs, std::string& folder,
+    const std::function<Outcome(const Text& path)>& exportMidi) {
   std::optional<Text> path = songs.dialogs().FileDialog(
-      FileDialogMode::Save, TrimSpaces(songs.settings().ChordFileDir), kExportFilter, 1);
-  if (!path || IsBlank(*path)) return;
+      FileDialogMode::Save, StartFolder(songs, folder), kExportFilter, 1, kExportTitle);
+  if (!path || IsBlank(*path)) return std::nullopt;
+  RememberFolder(*path, folder);
   if (FileOfPath(*path).find(U'.') == Text::npos) *path += U".cho";
+  Outcome written = Outcome::Done();
   if (const Text name = UpperAscii(FileOfPath(*path)); name.ends_with(U".MID")) {
-    const Outcome written = exportMidi(*path);
-    if (written.failed()) Tell(songs, written.message());
-    return;
+    written = exportMidi(*path);
+  } else {
+    songs.dialogs().SetHourglass(true);
+    written = ReplaceFileBytes(*path, ToUtf8(ChordProText(LiveSongs(songs))));
+    songs.dialogs().SetHourglass(false);
   }
-  songs.dialogs().SetHourglass(true);
-  const Outcome written = ReplaceFileBytes(*path, ToUtf8(ChordProText(LiveSongs(songs))));
-  songs.dialogs().SetHourglass(false);
-  if (written.failed()) Tell(songs, written.message());
+  if (written.failed()) {
+    Tell(songs, written.message());
+    return std::nullopt;
+  }
+  return path;
 }
 
 }  // namespace vamplet

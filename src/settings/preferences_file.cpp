@@ -62,6 +62,11 @@ const Entry kEntries[] = {
     Bind<std::string, &Preferences::controlInputName>("controlInputName"),
     Bind<int, &Preferences::controlInputNumber>("controlInputNumber"),
     Bind<std::map<std::string, std::string>, &Preferences::remoteControls>("remoteControls"),
+    Bind<std::string, &Preferences::importExportFolder>("importExportFolder"),
+    Bind<std::string, &Preferences::windowGeometry>("windowGeometry"),
+    Bind<std::string, &Preferences::lastSongFile>("lastSongFile"),
+    Bind<std::string, &Preferences::lastSongTitle>("lastSongTitle"),
+    Bind<int, &Preferences::lastSongNumber>("lastSongNumber"),
 };
 
 }  // namespace
