@@ -3,10 +3,12 @@
 // window's memory of its place and song, and F1 on a control or a dialog.
 #include <QActionGroup>
 #include <QFileDialog>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QTest>
 #include <QTimer>
 #include <fstream>
@@ -156,8 +158,13 @@ class KeyboardDialogsTest : public QObject {
     MainWindow& w = Start();
     w.mnuHelpContents->trigger();
     QVERIFY(w.helpViewer && w.helpViewer->isVisible());
-    QTest::keyClick(w.helpViewer.get(), Qt::Key_Escape);
-    QVERIFY(!w.helpViewer->isVisible());
+    for (QWidget* inside : std::initializer_list<QWidget*>{
+             w.helpViewer->findChild<QTextBrowser*>(), w.helpViewer->findChild<QListWidget*>()}) {
+      w.mnuHelpContents->trigger();
+      QVERIFY(w.helpViewer->isVisible());
+      QTest::keyClick(inside, Qt::Key_Escape);
+      QVERIFY(!w.helpViewer->isVisible());
+    }
   }
 
   // Port, channel, fingering, keyboard, text size and control input are radio items, one
