@@ -429,7 +429,8 @@ void MainWindow::Load(const Text& workingDir) {
 }
 
 void MainWindow::noteWindowGeometry() {
-  if (!app_->ShuttingDown)
+  // A window never shown, or closed already, has no place of its own to keep.
+  if (!app_->ShuttingDown && isVisible())
     app_->preferences.windowGeometry = saveGeometry().toBase64().toStdString();
 }
 
