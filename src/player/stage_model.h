@@ -27,7 +27,7 @@ struct StageSong {
   int setListLength = 0;
   // The song Next would go to; empty at the end of the list.
   Text nextTitle;
-  // The learned remote control of Play / Stop ("Note 60, channel 1"); empty when none is.
+  // The learned remote control of Play / Stop ("C4 (note 60), channel 1"); empty when none is.
   Text playControl;
   // Play mode is on: in the pause before a song that starts by itself no position comes yet,
   // and Play would stop it.

@@ -230,7 +230,8 @@ void MainWindowTest::menuBarAsDesigned() {
                    "> Single finger (Yamaha)", "> Single finger (Roland)",
                    "> Exact (chord message)", "Text size", "Keyboard", "Transpose",
                    "Practice loop...", "Seamless repeat", "Control input",
-                   "Learn remote controls...\tCtrl+Shift+L", "Stage screen"}));
+                   "Follow the keyboard's clock", "Learn remote controls...\tCtrl+Shift+L",
+                   "Stage screen"}));
   QCOMPARE(list(w.mnuView, {}), (QStringList{"Stage view\tF11", "Light stage theme"}));
   QStringList transpose;
   for (QAction* item : w.mnuSetTranspose->actions())

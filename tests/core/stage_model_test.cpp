@@ -234,14 +234,14 @@ TEST(StageModelTest, BetweenSongsAStepWaitsForItsSecondPress) {
   StageFrame shown = frame();
   EXPECT_EQ(ToUtf8(shown.setListEntry), "Song 1 of 3");
   EXPECT_EQ(ToUtf8(shown.nextSong), "Next: Autumn Leaves");
-  EXPECT_EQ(ToUtf8(shown.prompt), "Press Play (pedal: Note 60, channel 1)");
+  EXPECT_EQ(ToUtf8(shown.prompt), "Press Play (pedal: C4 (note 60), channel 1)");
 
   // A stray press: shown for two seconds, then forgotten with nothing changed.
   engine.RunRemoteAction(RemoteAction::NextSong);
   EXPECT_EQ(songs.CurrentSong, 1);
   EXPECT_EQ(ToUtf8(frame().prompt), "Next: Autumn Leaves (press again to go)");
   now = 2100;
-  EXPECT_EQ(ToUtf8(frame().prompt), "Press Play (pedal: Note 60, channel 1)");
+  EXPECT_EQ(ToUtf8(frame().prompt), "Press Play (pedal: C4 (note 60), channel 1)");
   engine.RunRemoteAction(RemoteAction::NextSong);
   EXPECT_EQ(songs.CurrentSong, 1);
   // A Previous in between does not confirm a Next.
@@ -257,7 +257,7 @@ TEST(StageModelTest, BetweenSongsAStepWaitsForItsSecondPress) {
   EXPECT_EQ(ToUtf8(shown.setListEntry), "Song 2 of 3");
   EXPECT_EQ(ToUtf8(shown.nextSong), "Next: Caravan");
   EXPECT_EQ(ToUtf8(shown.tempo), "100 BPM");
-  EXPECT_EQ(ToUtf8(shown.prompt), "Press Play (pedal: Note 60, channel 1)");
+  EXPECT_EQ(ToUtf8(shown.prompt), "Press Play (pedal: C4 (note 60), channel 1)");
 }
 
 }  // namespace
