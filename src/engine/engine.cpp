@@ -334,6 +334,7 @@ Outcome Engine::ExportMidiFile(const Text& path) {
   performance.songs.SongCount = 1;
   performance.songs.CurrentSong = 1;
   performance.songs.Songs[1] = *song;
+  performance.conductor.SetNotesWithChordMessages(true);
   if (const Outcome playable = performance.player.CheckPlayable(); playable.failed())
     return playable;
   performance.midi.OpenMidiPorts();

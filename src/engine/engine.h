@@ -165,7 +165,7 @@ class Engine {
   void ToggleRepeat();
   // Writes the current song's performance with the current settings (keyboard profile,
   // fingering, transposition, clicks) as a MIDI file, as vamplet-cli export does; Repeat is
-  // left out, since a file has an end.
+  // left out, since a file has an end. Chords sent as chord messages sound as notes too.
   Outcome ExportMidiFile(const Text& path);
 
   Settings settings;

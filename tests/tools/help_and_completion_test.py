@@ -40,7 +40,8 @@ class HelpAndVersionTest(unittest.TestCase):
         for command in ["songs", "events", "export", "ports", "play"]:
             self.assertRegex(text, r"(?m)^  %s\b" % command)
         for option in ["--song", "--select", "--fingering", "--channel", "--intro", "--fill",
-                       "--repeat", "--no-chords", "--stop-at", "--port", "-o", "--version"]:
+                       "--repeat", "--no-chords", "--stop-at", "--port", "-o", "--exact-only",
+                       "--version"]:
             self.assertRegex(text, r"(?m)^\s+%s\b.*\S" % re.escape(option))
 
 
@@ -59,7 +60,8 @@ class CompletionTest(unittest.TestCase):
     def test_offers_each_commands_own_options(self):
         shared = {"--song", "--select", "--fingering", "--channel", "--intro", "--fill",
                   "--repeat", "--no-chords", "--stop-at"}
-        for command, own in [("events", set()), ("export", {"-o"}), ("play", {"--port"})]:
+        for command, own in [("events", set()), ("export", {"-o", "--exact-only"}),
+                             ("play", {"--port"})]:
             with self.subTest(command=command):
                 self.assertEqual(complete(command, "song.crd", "-"), shared | own)
         self.assertEqual(complete("export", "song.crd", "--fingering", ""), set("01234"))

@@ -105,6 +105,8 @@ std::optional<std::string> ParsePerformanceOptions(const Args& args, const Optio
       const auto n = WholeNumber(value);
       if (!n || *n < 0 || *n > 32767) return Range("--port", 0, 32767);
       options.port = static_cast<int>(*n);
+    } else if (allowed.output && arg == "--exact-only") {
+      options.exactOnly = true;
     } else if (arg == "--intro") {
       options.intro = true;
     } else if (arg == "--fill") {

@@ -27,12 +27,13 @@ struct PerformanceOptions {
   int transpose = 0;                 // semitones, -6..+6
   std::optional<double> stopAt;
   std::string output;       // export: -o OUT.mid
+  bool exactOnly = false;   // export: --exact-only, chord messages without their notes
   std::optional<int> port;  // play: --port N
 };
 
 // What a subcommand takes besides the shared options.
 struct OptionSet {
-  bool output = false;
+  bool output = false;  // -o and --exact-only
   bool port = false;
   // A virtual run with Repeat needs a Stop time, or it never ends.
   bool repeatNeedsStop = true;
