@@ -35,6 +35,9 @@ class PrintingDialogs : public Dialogs {
   std::optional<Text> FileDialog(FileDialogMode, const Text&, const Text&, int, int*) override {
     return std::nullopt;
   }
+  int Choose(const Text&, const Text&, const std::vector<Text>& buttons, MsgIcon) override {
+    return static_cast<int>(buttons.size()) - 1;
+  }
 };
 
 // The kB figures of /proc/self/status: VmRSS, and RssShmem, the shared memory mapped into the

@@ -20,6 +20,8 @@ class QtDialogs : public Dialogs {
   void SetHourglass(bool on) override;
   std::optional<Text> FileDialog(FileDialogMode mode, const Text& initialDir, const Text& filter,
                                  int filterIndex, int* chosenFilter = nullptr) override;
+  int Choose(const Text& text, const Text& caption, const std::vector<Text>& buttons,
+             MsgIcon icon) override;
 
   void SetParent(QWidget* parent) { parent_ = parent; }
 

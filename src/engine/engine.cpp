@@ -67,6 +67,7 @@ Engine::Engine(const Seams& seams, const RemoteSeams& remote)
   voicing.SetChordMessageOutput(&conductor);
   files.onCollectionReplaced = [this] { OpenSetList(); };
   files.onSaved = [this](bool renamed) { SaveSetList(renamed); };
+  files.UseLock(&fileLock);
   player.onEndedByItself = [this] { PlayNextSong(); };
   controlInput.SetReceiver([this](uint32_t message) { RemoteMessage(message); });
 }
@@ -94,10 +95,12 @@ void Engine::Startup(const Text& workingDir) {
   if (preferences.exactChords) seams_.settingsDisplay.CheckFingeringMenu();
   // A size from the menu was chosen in an earlier run: the chart shows it from the start.
   if (TextSizeItem(settings.TextSize) >= 0) shell.SetChartFontSize(settings.TextSize);
-  if (!FindFile(TrimSpaces(settings.ChordFileName)).empty())
+  // A chord file that another copy of the program has open is read only when the user says.
+  if (!FindFile(TrimSpaces(settings.ChordFileName)).empty() && files.ClaimFile())
     Tell(ReadChordFile(songs));
   else
     songs.NewChordFile();
+  files.FollowFileName();
   OpenSetList();
   shell.ShowTranspose(preferences.transpose);
   shell.ShowSongWindow();
@@ -128,6 +131,7 @@ bool Engine::Shutdown(bool mayAsk) {
     files.KeepRecoveryCopy();
   }
   ShuttingDown = true;
+  files.ReleaseFile();
   controlInput.Close();
   const Outcome written = WriteSettingsFiles();
   if (mayAsk) Warn(written);

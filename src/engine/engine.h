@@ -185,6 +185,8 @@ class Engine {
   Voicing voicing;
   Conductor conductor;
   Player player;
+  // The chord file open here, as other copies of the program see it.
+  ChordFileLock fileLock{ChordFileLock::DefaultFolder(), SystemProcessProbe::Instance()};
   FileCommands files;
   SongEditor editor;
   ValueDrag drag;

@@ -23,6 +23,9 @@ class CapturingDialogs : public Dialogs {
   void SetHourglass(bool on) override;
   std::optional<Text> FileDialog(FileDialogMode mode, const Text& initialDir, const Text& filter,
                                  int filterIndex, int* chosenFilter = nullptr) override;
+  // Kept like a message; the last button, the one that leaves everything as it is.
+  int Choose(const Text& text, const Text& caption, const std::vector<Text>& buttons,
+             MsgIcon icon) override;
 
   std::vector<Text> messages;
 };
