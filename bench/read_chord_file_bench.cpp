@@ -37,6 +37,10 @@ class SilentDialogs : public vamplet::Dialogs {
                                           int*) override {
     return std::nullopt;
   }
+  int Choose(const vamplet::Text&, const vamplet::Text&, const std::vector<vamplet::Text>& buttons,
+             vamplet::MsgIcon) override {
+    return static_cast<int>(buttons.size()) - 1;
+  }
 };
 
 // A song of typical size: six header lines and a chart of twelve lines with lyrics.

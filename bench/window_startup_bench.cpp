@@ -36,6 +36,9 @@ class PrintingDialogs : public Dialogs {
                                  int*) override {
     return std::nullopt;
   }
+  int Choose(const Text&, const Text&, const std::vector<Text>& buttons, MsgIcon) override {
+    return static_cast<int>(buttons.size()) - 1;
+  }
 };
 
 // The kB figures of /proc/self/status: VmRSS, and RssShmem, the shared memory mapped into the

@@ -465,7 +465,8 @@ void MainWindow::updateActions() {
 void MainWindow::updateTitle() {
   const QString path = ToQString(TrimSpaces(app_->settings.ChordFileName));
   const QString name = path.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(path).fileName();
-  setWindowTitle(name + QStringLiteral("[*] \u2014 Vamplet"));
+  const QString readOnly = app_->files.ReadOnly() ? QStringLiteral(" (read-only)") : QString();
+  setWindowTitle(name + QStringLiteral("[*]") + readOnly + QStringLiteral(" \u2014 Vamplet"));
   setWindowModified(app_->songs.FileChanged);
 }
 

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "app/qt_text.h"
 
@@ -15,16 +16,24 @@ QtDialogs::~QtDialogs() {
 
 QWidget* QtDialogs::Parent() const { return parent_ ? parent_ : QApplication::activeWindow(); }
 
+namespace {
+
+QMessageBox::Icon QtIcon(MsgIcon icon) {
+  switch (icon) {
+    case MsgIcon::None: return QMessageBox::NoIcon;
+    case MsgIcon::Question: return QMessageBox::Question;
+    case MsgIcon::Warning: return QMessageBox::Warning;
+    case MsgIcon::Critical: return QMessageBox::Critical;
+    case MsgIcon::Information: return QMessageBox::Information;
+  }
+  return QMessageBox::NoIcon;
+}
+
+}  // namespace
+
 MsgAnswer QtDialogs::MessageBox(const Text& text, const Text& caption, MsgButtons buttons,
                                 MsgIcon icon) {
-  QMessageBox::Icon qtIcon = QMessageBox::NoIcon;
-  switch (icon) {
-    case MsgIcon::None: qtIcon = QMessageBox::NoIcon; break;
-    case MsgIcon::Question: qtIcon = QMessageBox::Question; break;
-    case MsgIcon::Warning: qtIcon = QMessageBox::Warning; break;
-    case MsgIcon::Critical: qtIcon = QMessageBox::Critical; break;
-    case MsgIcon::Information: qtIcon = QMessageBox::Information; break;
-  }
+  const QMessageBox::Icon qtIcon = QtIcon(icon);
   QMessageBox::StandardButtons qtButtons = QMessageBox::Ok;
   if (buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoDefaultNo)
     qtButtons = QMessageBox::Yes | QMessageBox::No;
@@ -56,6 +65,25 @@ void QtDialogs::ReportBox(const Text& text, const Text& details, const Text& cap
   if (busy) QApplication::setOverrideCursor(Qt::ArrowCursor);
   box.exec();
   if (busy) QApplication::restoreOverrideCursor();
+}
+
+int QtDialogs::Choose(const Text& text, const Text& caption, const std::vector<Text>& buttons,
+                      MsgIcon icon) {
+  QMessageBox box(QtIcon(icon), ToQString(caption.empty() ? kAppCaption : caption),
+                  ToQString(text), QMessageBox::NoButton, Parent());
+  std::vector<QPushButton*> pushButtons;
+  for (const Text& button : buttons)
+    pushButtons.push_back(box.addButton(ToQString(button), QMessageBox::AcceptRole));
+  if (pushButtons.empty()) return -1;
+  box.setDefaultButton(pushButtons.front());
+  box.setEscapeButton(pushButtons.back());
+  const bool busy = hourglass_;
+  if (busy) QApplication::setOverrideCursor(Qt::ArrowCursor);
+  box.exec();
+  if (busy) QApplication::restoreOverrideCursor();
+  for (size_t i = 0; i < pushButtons.size(); ++i)
+    if (box.clickedButton() == pushButtons[i]) return static_cast<int>(i);
+  return static_cast<int>(pushButtons.size()) - 1;
 }
 
 void QtDialogs::SetHourglass(bool on) {

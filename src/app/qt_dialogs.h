@@ -22,6 +22,8 @@ class QtDialogs : public Dialogs {
   std::optional<Text> FileDialog(FileDialogMode mode, const Text& initialDir, const Text& filter,
                                  int filterIndex, const Text& title,
                                  int* chosenFilter = nullptr) override;
+  int Choose(const Text& text, const Text& caption, const std::vector<Text>& buttons,
+             MsgIcon icon) override;
 
   void SetParent(QWidget* parent) { parent_ = parent; }
 

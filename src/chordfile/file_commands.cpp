@@ -35,14 +35,31 @@ Outcome FileCommands::SaveCollection(bool askName) {
   if (askName) {
     const std::optional<Text> path = AskSaveName();
     if (!path) return Outcome::Cancelled();
+    // Another copy's file is written only where the user chose to open it anyway.
+    if (lock_ != nullptr && (readOnly_ || *path != before)) {
+      if (const std::optional<ProcessRecord> owner = lock_->HeldElsewhere(*path)) {
+        return Outcome::Failed(U"\"" + FileOfPath(*path) +
+                               U"\" is open in another copy of Vamplet (process " +
+                               NumberText(owner->pid) +
+                               U"), so saving there would overwrite its work; choose another name.");
+      }
+    }
     settings_.ChordFileName = *path;
+  } else if (readOnly_) {
+    return Outcome::Failed(U"\"" + FileOfPath(settings_.ChordFileName) +
+                           U"\" is open read-only, since another copy of Vamplet has it open; "
+                           U"save your changes under another name with File > Save chord file "
+                           U"as....");
   }
   dialogs_.SetHourglass(true);
   Outcome saved = SaveChordFile(songs_);
   dialogs_.SetHourglass(false);
   if (saved.ok()) {
     songs_.FileChanged = false;
+    if (settings_.ChordFileName != before) FollowFileName();
     if (onSaved) onSaved(settings_.ChordFileName != before);
+  } else if (askName) {
+    settings_.ChordFileName = before;
   }
   return saved;
 }
@@ -60,7 +77,8 @@ FileCommands::SaveAnswer FileCommands::AskToSave() {
       dialogs_.MessageBox(kSaveQuestion, kAppCaption, MsgButtons::YesNoCancel, MsgIcon::Question);
   if (answer == MsgAnswer::Cancel) return SaveAnswer::Cancelled;
   if (answer != MsgAnswer::Yes) return SaveAnswer::Declined;
-  const Outcome saved = SaveCollection(IsBlank(settings_.ChordFileName));
+  // A file open read-only is saved under a new name.
+  const Outcome saved = SaveCollection(IsBlank(settings_.ChordFileName) || readOnly_);
   // Cancelling the file dialog that names the file cancels the command too.
   if (saved.cancelled()) return SaveAnswer::Cancelled;
   if (saved.ok()) return SaveAnswer::Done;
@@ -78,6 +96,7 @@ void FileCommands::NewFile() {
   const SaveAnswer answer = AskToSave();
   if (answer == SaveAnswer::Cancelled) return;
   songs_.NewChordFile();
+  FollowFileName();
   if (onCollectionReplaced) onCollectionReplaced();
   // The new collection counts as changed only when the user chose not to save the old one;
   // whatever showing the empty song stirred up, nothing of it is the user's.
@@ -90,15 +109,67 @@ void FileCommands::OpenFile() {
       dialogs_.FileDialog(FileDialogMode::Open, TrimSpaces(settings_.ChordFileDir), kOpenFilter,
                           kCrdFilter, U"Open chord file");
   if (!path) return;
+  const Text before = settings_.ChordFileName;
   settings_.ChordFileName = *path;
   if (IsBlank(settings_.ChordFileName)) return;
   if (TrimSpaces(FindFile(settings_.ChordFileName)).empty()) {
     Show(Outcome::Failed(settings_.ChordFileName + U" not found."));
+    // The collection is named by the path typed now: it is not the file held before.
+    FollowFileName();
+    return;
+  }
+  if (!ClaimFile()) {
+    // The songs on display keep their own file.
+    settings_.ChordFileName = before;
     return;
   }
   settings_.ChordFileDir = DirOfPath(settings_.ChordFileName);
   Show(ReadChordFile(songs_));
+  FollowFileName();
   if (onCollectionReplaced) onCollectionReplaced();
+}
+
+bool FileCommands::ClaimFile() {
+  if (lock_ == nullptr) return true;
+  const Text path = TrimSpaces(settings_.ChordFileName);
+  const std::optional<ProcessRecord> owner = lock_->HeldElsewhere(path);
+  if (!owner) {
+    lock_->Take(path);
+    claimed_ = path;
+    readOnly_ = false;
+    return true;
+  }
+  const int answer = dialogs_.Choose(
+      U"\"" + FileOfPath(path) + U"\" is open in another copy of Vamplet (process " +
+          NumberText(owner->pid) +
+          U"). If both change it, the copy that saves last overwrites the other's changes. "
+          U"Open it read-only, so that your changes can only be saved under another name?",
+      kAppCaption, {U"Open read-only", U"Open anyway", U"Cancel"}, MsgIcon::Warning);
+  // Cancel leaves the file held so far as it was.
+  if (answer != 0 && answer != 1) return false;
+  // The other copy keeps its lock whatever the answer: it opened the file first.
+  lock_->Release();
+  claimed_ = path;
+  readOnly_ = answer == 0;
+  return true;
+}
+
+void FileCommands::ReleaseFile() {
+  if (lock_ != nullptr) lock_->Release();
+}
+
+void FileCommands::FollowFileName() {
+  if (lock_ == nullptr) return;
+  const Text path = TrimSpaces(settings_.ChordFileName);
+  if (path == claimed_) return;
+  claimed_ = path;
+  readOnly_ = false;
+  // A file saved under a new name is this copy's; one another copy holds stays unlocked.
+  if (path.empty() || !lock_->HeldElsewhere(path)) {
+    lock_->Take(path);
+  } else {
+    lock_->Release();
+  }
 }
 
 void FileCommands::SaveFile() { Show(SaveCollection(IsBlank(settings_.ChordFileName))); }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 
+#include "chordfile/chord_file_lock.h"
 #include "core/dialogs.h"
 #include "chordfile/recovery_store.h"
 #include "core/outcome.h"
@@ -31,6 +32,20 @@ class FileCommands {
   // when cancelled.
   std::optional<Text> AskSaveName();
 
+  // Chord files are locked through `lock` from now on, so that a second copy of the program
+  // learns that a file is open here; without one nothing is locked.
+  void UseLock(ChordFileLock* lock) { lock_ = lock; }
+  // Before ChordFileName is read: takes its lock. When another copy of the program holds it,
+  // asks whether to open it read-only, open it anyway or not at all; false for not at all.
+  bool ClaimFile();
+  // The lock and the read-only mark follow ChordFileName after it changed (a read that
+  // failed forgets the name; New, Save as and a first save change it).
+  void FollowFileName();
+  // Gives up the lock of the chord file (the program ends).
+  void ReleaseFile();
+  // The chord file is open read-only: saving under its name is refused.
+  bool ReadOnly() const { return readOnly_; }
+
   // Runs after New and Open have replaced the collection (not when Open was cancelled).
   std::function<void()> onCollectionReplaced;
   // Runs after every save of the collection; `renamed` when it went under a new name (Save
@@ -49,6 +64,10 @@ class FileCommands {
   Settings& settings_;
   Dialogs& dialogs_;
   RecoveryStore& recovery_;
+  ChordFileLock* lock_ = nullptr;
+  // The chord file the lock and the read-only mark were last settled for.
+  Text claimed_;
+  bool readOnly_ = false;
 };
 
 }  // namespace vamplet

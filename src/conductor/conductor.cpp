@@ -128,7 +128,11 @@ void Conductor::SendChord(const SpelledChord& chord, const std::array<int16_t, 5
   SpelledChord sent = chord;
   if (!CarriesOnBass(profile)) sent.bass = -1;
   switch (ExactChordFormOf(profile)) {
-    case ExactChordForm::ChordControlSysEx: midi_.SendLongMsg(ChordControlMessage(sent)); return;
+    case ExactChordForm::ChordControlSysEx:
+      midi_.SendLongMsg(ChordControlMessage(sent));
+      if (!notesWithMessages_) return;
+      heldChannel_ = Channel(settings_.ChordChannel + 1);
+      break;
     case ExactChordForm::FullVoicingOnChordChannel:
       heldChannel_ = Channel(preferences_.chordChannel);
       break;

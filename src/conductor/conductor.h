@@ -66,6 +66,11 @@ class Conductor : public ChordMessageOutput {
   // Called on the performance's thread whenever SectionsNow changes.
   std::function<void(const SectionsNow&)> onSectionsChanged;
 
+  // A chord that goes out as a system exclusive chord message also sounds as its notes on the
+  // chord channel: a MIDI file of the performance then plays in an ordinary player, which
+  // passes over the message.
+  void SetNotesWithChordMessages(bool on) { notesWithMessages_ = on; }
+
   bool SendsChordMessages() const override { return preferences_.exactChords; }
   void SendChord(const SpelledChord& chord, const std::array<int16_t, 5>& notes) override;
   void ReleaseChord() override;
@@ -94,6 +99,7 @@ class Conductor : public ChordMessageOutput {
   // The notes of an exact chord that sounds, and their channel.
   std::vector<int16_t> heldNotes_;
   int heldChannel_ = 0;
+  bool notesWithMessages_ = false;
 };
 
 }  // namespace vamplet

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "core/text.h"
 
@@ -37,6 +38,10 @@ class Dialogs {
   virtual std::optional<Text> FileDialog(FileDialogMode mode, const Text& initialDir,
                                          const Text& filter, int filterIndex, const Text& title,
                                          int* chosenFilter = nullptr) = 0;
+  // Modal question whose buttons carry the captions `buttons`, the first the default and the
+  // last the one Escape presses. Returns the index of the button pressed.
+  virtual int Choose(const Text& text, const Text& caption, const std::vector<Text>& buttons,
+                     MsgIcon icon) = 0;
 };
 
 }  // namespace vamplet

@@ -76,6 +76,7 @@ Engine::Engine(const Seams& seams, const RemoteSeams& remote)
   };
   recoveryCommands.onRestored = [this] { OpenSetList(); };
   files.onSaved = [this](bool renamed) { SaveSetList(renamed); };
+  files.UseLock(&fileLock);
   player.onEndedByItself = [this] { PlayNextSong(); };
   conductor.onSectionsChanged = [this](const SectionsNow& now) {
     seams_.ui.Post([this, text = SectionsText(now)] {
@@ -114,10 +115,12 @@ void Engine::Startup(const Text& workingDir) {
   if (preferences.exactChords) seams_.settingsDisplay.CheckFingeringMenu();
   // A size from the menu was chosen in an earlier run: the chart shows it from the start.
   if (TextSizeItem(settings.TextSize) >= 0) shell.SetChartFontSize(settings.TextSize);
-  if (!FindFile(TrimSpaces(settings.ChordFileName)).empty())
+  // A chord file that another copy of the program has open is read only when the user says.
+  if (!FindFile(TrimSpaces(settings.ChordFileName)).empty() && files.ClaimFile())
     Tell(ReadChordFile(songs));
   else
     songs.NewChordFile();
+  files.FollowFileName();
   ShowRememberedSong(songs, preferences);
   OpenSetList();
   shell.ShowTranspose(preferences.transpose);
@@ -160,6 +163,7 @@ bool Engine::Shutdown(bool mayAsk) {
     if (!kept && songs.FileChanged) (void)recovery.Keep(songs, settings.ChordFileName);
   }
   ShuttingDown = true;
+  files.ReleaseFile();
   controlInput.Close();
   const Outcome written = WriteSettingsFiles();
   if (mayAsk) Warn(written);
@@ -390,6 +394,7 @@ Outcome Engine::ExportMidiFile(const Text& path) {
   performance.songs.SongCount = 1;
   performance.songs.CurrentSong = 1;
   performance.songs.Songs[1] = *song;
+  performance.conductor.SetNotesWithChordMessages(true);
   if (const Outcome playable = performance.player.CheckPlayable(); playable.failed())
     return playable;
   performance.midi.OpenMidiPorts();

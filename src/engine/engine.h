@@ -178,7 +178,7 @@ class Engine {
   void SetFollowKeyboardClock(bool on);
   // Writes the current song's performance with the current settings (keyboard profile,
   // fingering, transposition, clicks) as a MIDI file, as vamplet-cli export does; Repeat is
-  // left out, since a file has an end.
+  // left out, since a file has an end. Chords sent as chord messages sound as notes too.
   Outcome ExportMidiFile(const Text& path);
 
   Settings settings;
@@ -198,6 +198,8 @@ class Engine {
   Voicing voicing;
   Conductor conductor;
   Player player;
+  // The chord file open here, as other copies of the program see it.
+  ChordFileLock fileLock{ChordFileLock::DefaultFolder(), SystemProcessProbe::Instance()};
   // Where the autosave and the failed saves keep recovered collections; none until the
   // window program names the folder.
   RecoveryStore recovery;

@@ -8,6 +8,12 @@ MsgAnswer CapturingDialogs::MessageBox(const Text& text, const Text&, MsgButtons
   return buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::No;
 }
 
+int CapturingDialogs::Choose(const Text& text, const Text&, const std::vector<Text>& buttons,
+                             MsgIcon) {
+  messages.push_back(text);
+  return static_cast<int>(buttons.size()) - 1;
+}
+
 void CapturingDialogs::SetHourglass(bool) {}
 
 std::optional<Text> CapturingDialogs::FileDialog(FileDialogMode, const Text&, const Text&, int,

@@ -24,6 +24,9 @@ class CapturingDialogs : public Dialogs {
   std::optional<Text> FileDialog(FileDialogMode mode, const Text& initialDir, const Text& filter,
                                  int filterIndex, const Text& title,
                                  int* chosenFilter = nullptr) override;
+  // Kept like a message; the last button, the one that leaves everything as it is.
+  int Choose(const Text& text, const Text& caption, const std::vector<Text>& buttons,
+             MsgIcon icon) override;
 
   std::vector<Text> messages;
 };

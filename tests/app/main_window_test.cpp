@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QAccessibleValueInterface>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QListWidget>
@@ -15,6 +16,8 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <unistd.h>
+
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -23,9 +26,11 @@
 #include "app/qt_dialogs.h"
 #include "app/qt_text.h"
 #include "app/value_label.h"
+#include "chordfile/chord_file_lock.h"
 #include "fakes/fake_dialogs.h"
 #include "fakes/fake_midi_out_service.h"
 #include "fakes/fake_settings_display.h"
+#include "fakes/temp_dir.h"
 #include "platform/steady_clock.h"
 #include "player/virtual_clock.h"
 #include "settings/settings_file.h"
@@ -65,6 +70,7 @@ class MainWindowTest : public QObject {
   void closingDuringPlaybackStopsTheKeyboardBeforeAsking();
   void keyboardAlonePlaysStopsAndSetsTheTempo();
   void smallestWindowKeepsTheStripWholeAndHelpOpensOverIt();
+  void aFileOpenInAnotherCopyOpensReadOnly();
 
  private:
   MainWindow& Start();
@@ -861,6 +867,46 @@ void MainWindowTest::smallestWindowKeepsTheStripWholeAndHelpOpensOverIt() {
   // Within the width of a window frame.
   QVERIFY2(offset.manhattanLength() <= 8,
            qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
+}
+
+namespace {
+
+// Another copy of the program, played by the process that started the test, which runs
+// as long as the test does.
+class ParentProcess : public ProcessProbe {
+ public:
+  ProcessRecord Self() const override {
+    return SystemProcessProbe::RecordOf(static_cast<long>(::getppid()));
+  }
+  bool Alive(const ProcessRecord& record) const override {
+    return SystemProcessProbe::Instance().Alive(record);
+  }
+};
+
+}  // namespace
+
+void MainWindowTest::aFileOpenInAnotherCopyOpensReadOnly() {
+  const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+  qputenv("XDG_RUNTIME_DIR", dir_->filePath(QStringLiteral("run")).toUtf8());
+  QDir(dir_->path()).mkdir(QStringLiteral("run"));
+  WriteFile(QStringLiteral("chords.crd"), kChordFile);
+  ParentProcess parent;
+  ChordFileLock otherCopy(ChordFileLock::DefaultFolder(), parent);
+  QVERIFY(otherCopy.Take(Dir() + U"/chords.crd"));
+  dialogs_->choiceAnswers = {0};  // Open read-only
+  MainWindow& w = Start();
+  QCOMPARE(dialogs_->choices.size(), size_t{1});
+  QCOMPARE(w.Strip->Title->text(), QStringLiteral("Blue song"));
+  QCOMPARE(w.windowTitle(), QStringLiteral("chords.crd[*] (read-only) \u2014 Vamplet"));
+  QTest::keyClicks(w.Strip->Style, QStringLiteral("x"));
+  w.mnuFileSave->trigger();
+  QVERIFY(dialogs_->messages.back().text.find(U"is open read-only") != Text::npos);
+  QCOMPARE(test::ReadBytes(Dir() + U"/chords.crd"), kChordFile);
+  QVERIFY(w.isWindowModified());
+  if (runtime.isNull())
+    qunsetenv("XDG_RUNTIME_DIR");
+  else
+    qputenv("XDG_RUNTIME_DIR", runtime);
 }
 
 }  // namespace vamplet

@@ -624,6 +624,17 @@ TEST_F(ApplicationTest, TheCurrentSongExportsAsTheMidiFileOfItsPerformance) {
   EXPECT_NE(bytes.find(std::string("\xFF\x7F\x07\x43\x7B\x01\x35\x13\x37\x7F", 10)),
             std::string::npos);  // G7 over B
 
+  // Under Exact the chord message goes into the file with the chord's notes beside it, which
+  // an ordinary player sounds: C as F0 43 7E 02 31 00 7F 7F F7 and as C E G on channel 1.
+  app.preferences.exactChords = true;
+  app.settings.Chords = true;
+  ASSERT_TRUE(app.ExportMidiFile(path).ok());
+  const std::string exact = test::ReadBytes(path);
+  EXPECT_NE(exact.find(std::string("\xF0\x08\x43\x7E\x02\x31\x00\x7F\x7F\xF7", 10)),
+            std::string::npos);
+  for (const char* note : {"\x90\x24\x64", "\x90\x28\x64", "\x90\x2B\x64", "\x80\x24\x64"})
+    EXPECT_NE(exact.find(note), std::string::npos) << int(static_cast<unsigned char>(note[1]));
+
   song.Tempo = 0;
   EXPECT_TRUE(app.ExportMidiFile(Dir() + U"/none.mid").failed());
 }

@@ -41,7 +41,7 @@ class HelpAndVersionTest(unittest.TestCase):
             self.assertRegex(text, r"(?m)^  %s\b" % command)
         for option in ["--song", "--select", "--fingering", "--channel", "--intro", "--fill",
                        "--repeat", "--seamless", "--no-chords", "--stop-at", "--port", "-o",
-                       "--version", "--follow", "--follow-ticks"]:
+                       "--exact-only", "--version", "--follow", "--follow-ticks"]:
             self.assertRegex(text, r"(?m)^\s+%s\b.*\S" % re.escape(option))
 
 
@@ -60,7 +60,7 @@ class CompletionTest(unittest.TestCase):
     def test_offers_each_commands_own_options(self):
         shared = {"--song", "--select", "--fingering", "--channel", "--intro", "--fill",
                   "--repeat", "--seamless", "--no-chords", "--stop-at"}
-        for command, own in [("events", {"--follow-ticks"}), ("export", {"-o"}),
+        for command, own in [("events", {"--follow-ticks"}), ("export", {"-o", "--exact-only"}),
                              ("play", {"--port", "--follow"})]:
             with self.subTest(command=command):
                 self.assertEqual(complete(command, "song.crd", "-"), shared | own)

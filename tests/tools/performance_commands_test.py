@@ -166,6 +166,19 @@ with tempfile.TemporaryDirectory() as work:
     exported = [(t, [0xF0, *m.data, 0xF7]) for t, m in absolute(midi.tracks[1]) if m.type == "sysex"]
     predicted = [(round(float(l.split()[0])), [int(b, 16) for b in l.split()[2:]]) for l in sysex]
     check(exported == predicted, "exported SysEx: %s" % exported)
+    # Beside each chord message the file sounds the chord's notes on the chord channel, so an
+    # ordinary player plays it; --exact-only leaves them out, as events shows the keyboard's
+    # messages.
+    notes = [(t, m.channel, m.note) for t, m in absolute(midi.tracks[1])
+             if m.type == "note_on" and m.velocity > 0]
+    check(notes[:3] == [(0, 0, 37), (0, 0, 40), (0, 0, 44)] and (940, 0, 29) in notes,
+          "exported chord notes: %s" % notes)
+    r = run("export", marked, "-o", out, "--exact-only", *profile)
+    check(r.returncode == 0, "export --exact-only exits 0: " + r.stderr)
+    check(not [m for m in mido.MidiFile(out).tracks[1] if m.type == "note_on"],
+          "--exact-only exports the chord messages alone")
+    r = run("events", marked, "--exact-only", *profile)
+    check(r.returncode == 2, "--exact-only belongs to export: exit %d" % r.returncode)
 
 if failures:
     print("\n".join(failures))

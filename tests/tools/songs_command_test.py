@@ -66,11 +66,15 @@ class SongsCommandTest(unittest.TestCase):
         self.assertTrue(out["songs"][1]["text"].startswith(".F|"))
 
     def test_files_without_songs_and_files_that_cannot_be_read(self):
-        # The reader may leave one blank song to edit; it never invents a titled one.
-        for data in (b"", b".C|\r\nC:x\r\n"):
+        # The reader may leave one blank song to edit; it never invents a titled one. A file
+        # with text but no song is no chord file, and says so.
+        for data, status in ((b"", 0), (b".C|\r\nC:x\r\n", 1)):
             with self.subTest(data=data):
-                out = self.songs(self.write("notitle.crd", data), 0)
-                self.assertIsNone(out["error"])
+                out = self.songs(self.write("notitle.crd", data), status)
+                if status:
+                    self.assertIn("holds no songs", out["error"])
+                else:
+                    self.assertIsNone(out["error"])
                 self.assertEqual([s for s in out["songs"] if s["title"] or s["text"]], [])
         missing_path = os.path.join(self.tmp.name, "missing.crd")
         missing = self.songs(missing_path, 1)

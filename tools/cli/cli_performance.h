@@ -48,6 +48,7 @@ class CliPerformance {
   Player& player() { return engine_.player; }
   Engine& engine() { return engine_; }
   Midi& midi() { return engine_.midi; }
+  Conductor& conductor() { return engine_.conductor; }
   PlayRecorder& recorder() { return recorder_; }
   const SongRecord& song() { return *engine_.songs.Current(); }
 

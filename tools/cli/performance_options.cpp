@@ -114,6 +114,8 @@ std::optional<std::string> ParsePerformanceOptions(const Args& args, const Optio
     } else if (arg == "--follow-ticks") {
       if (value.empty()) return "--follow-ticks needs the clock times, e.g. 20,40,60.";
       options.followTicks = value;
+    } else if (allowed.output && arg == "--exact-only") {
+      options.exactOnly = true;
     } else if (arg == "--intro") {
       options.intro = true;
     } else if (arg == "--fill") {

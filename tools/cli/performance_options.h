@@ -28,6 +28,7 @@ struct PerformanceOptions {
   int transpose = 0;                 // semitones, -6..+6
   std::optional<double> stopAt;
   std::string output;       // export: -o OUT.mid
+  bool exactOnly = false;   // export: --exact-only, chord messages without their notes
   std::optional<int> port;  // play: --port N
   std::optional<int> follow;  // play: --follow M, the input port whose clock leads
   std::string followTicks;    // events: --follow-ticks T1,T2,...
@@ -35,7 +36,7 @@ struct PerformanceOptions {
 
 // What a subcommand takes besides the shared options.
 struct OptionSet {
-  bool output = false;
+  bool output = false;  // -o and --exact-only
   bool port = false;
   bool follow = false;       // play: --follow M
   bool followTicks = false;  // events: --follow-ticks LIST

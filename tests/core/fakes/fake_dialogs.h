@@ -56,9 +56,22 @@ class FakeDialogs : public Dialogs {
     return p;
   }
 
+  int Choose(const Text& text, const Text& caption, const std::vector<Text>& buttons,
+             MsgIcon icon) override {
+    messages.push_back({text, caption, MsgButtons::Ok, icon});
+    choices.push_back(buttons);
+    if (onMessage) onMessage();
+    if (choiceAnswers.empty()) return static_cast<int>(buttons.size()) - 1;
+    const int answer = choiceAnswers.front();
+    choiceAnswers.pop_front();
+    return answer;
+  }
+
   std::function<void()> onMessage;        // called as each box opens
   std::deque<MsgAnswer> answers;          // for Yes/No boxes; No when empty
   std::deque<std::optional<Text>> paths;  // for file dialogs; cancel when empty
+  std::deque<int> choiceAnswers;          // for Choose: a button's index; the last when empty
+  std::vector<std::vector<Text>> choices;  // the buttons of each Choose
   std::deque<int> filters;  // the filter chosen with each path; the one shown first when empty
   std::vector<ShownMessage> messages;
   std::vector<ShownFileDialog> fileDialogs;

@@ -1,0 +1,175 @@
+// The lock that tells a second copy of the program that a chord file is open, and the File
+// commands when another copy holds the file.
+#include "chordfile/chord_file_lock.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
+
+#include "chordfile/file_commands.h"
+#include "fakes/fake_dialogs.h"
+#include "fakes/fake_song_display.h"
+#include "fakes/temp_dir.h"
+
+namespace vamplet {
+namespace {
+
+namespace fs = std::filesystem;
+
+using test::ReadBytes;
+using test::TempDir;
+using test::WriteBytes;
+
+// A copy of the program as the lock sees it: its own record, and the processes that run.
+struct FakeProbe : ProcessProbe {
+  explicit FakeProbe(long pid) : self{pid, std::to_string(pid * 10), "boot-1"} {}
+  ProcessRecord Self() const override { return self; }
+  bool Alive(const ProcessRecord& record) const override { return running->count(record.pid) > 0; }
+
+  ProcessRecord self;
+  std::set<long>* running = nullptr;
+};
+
+struct TwoCopies {
+  TwoCopies() {
+    first.running = &running;
+    second.running = &running;
+  }
+  TempDir dir{"vamplet-lock"};
+  std::set<long> running{100, 200};
+  FakeProbe first{100};
+  FakeProbe second{200};
+  Text locks = dir.File("locks");
+  ChordFileLock firstLock{locks, first};
+  ChordFileLock secondLock{locks, second};
+};
+
+TEST(ChordFileLockTest, ASecondCopySeesTheFileHeldUntilItsOwnerLetsGoOrIsGone) {
+  TwoCopies c;
+  const Text gig = c.dir.File("gig.crd");
+  ASSERT_TRUE(c.firstLock.Take(gig));
+  // Any name of the same file finds the lock; another file is free.
+  const std::optional<ProcessRecord> owner = c.secondLock.HeldElsewhere(c.dir.File("x/../gig.crd"));
+  ASSERT_TRUE(owner);
+  EXPECT_EQ(owner->pid, 100);
+  EXPECT_FALSE(c.secondLock.Take(gig));
+  EXPECT_TRUE(c.secondLock.Held().empty());
+  EXPECT_FALSE(c.firstLock.HeldElsewhere(gig)) << "its own lock holds nothing from a copy";
+  EXPECT_FALSE(c.secondLock.HeldElsewhere(c.dir.File("other.crd")));
+
+  // Taking another file lets go of the first.
+  ASSERT_TRUE(c.firstLock.Take(c.dir.File("other.crd")));
+  EXPECT_TRUE(c.secondLock.Take(gig));
+  // A copy that crashed holding the file holds it no more; a later release of the crashed
+  // copy's lock object must not remove the lock taken over.
+  c.running.erase(200);
+  EXPECT_FALSE(c.firstLock.HeldElsewhere(gig));
+  EXPECT_TRUE(c.firstLock.Take(gig));
+  c.secondLock.Release();
+  c.running.insert(200);
+  EXPECT_TRUE(c.secondLock.HeldElsewhere(gig));
+  // A process that merely got the same number is not the owner.
+  c.first.self.started = "another start";
+  EXPECT_TRUE(c.firstLock.HeldElsewhere(gig));
+  c.first.self.started = "1000";
+
+  c.firstLock.Release();
+  EXPECT_TRUE(fs::is_empty(c.dir.path / "locks"));
+}
+
+TEST(ChordFileLockTest, TheSystemTellsARunningOwnerFromOneThatIsGone) {
+  const SystemProcessProbe& probe = SystemProcessProbe::Instance();
+  const ProcessRecord self = probe.Self();
+  EXPECT_EQ(self.pid, static_cast<long>(::getpid()));
+  EXPECT_FALSE(self.started.empty());
+  EXPECT_TRUE(probe.Alive(self));
+  ProcessRecord reused = self;
+  reused.started += "0";
+  EXPECT_FALSE(probe.Alive(reused));
+  ProcessRecord rebooted = self;
+  rebooted.boot = "an earlier boot";
+  EXPECT_FALSE(probe.Alive(rebooted));
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ASSERT_GT(child, 0);
+  ::waitpid(child, nullptr, 0);
+  EXPECT_FALSE(probe.Alive(ProcessRecord{child, "", ""}));
+}
+
+TEST(ChordFileLockTest, OpeningAFileAnotherCopyHoldsAsksAndReadOnlyRefusesToSaveOverIt) {
+  struct Case {
+    const char* name;
+    int answer;
+    bool opened;
+    bool readOnly;
+  } cases[] = {
+      {"read-only", 0, true, true},
+      {"open anyway", 1, true, false},
+      {"cancel", 2, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TwoCopies copies;
+    const Text gig = copies.dir.File("gig.crd");
+    WriteBytes(gig, "T:Theirs\r\n");
+    ASSERT_TRUE(copies.firstLock.Take(gig));
+    Settings settings;
+    settings.ProgramDir = FromUtf8(copies.dir.path.string()) + U"/";
+    test::FakeSongDisplay display;
+    test::FakeDialogs dialogs;
+    SongCollection songs{settings, display, dialogs};
+    FileCommands commands{songs, settings, dialogs};
+    commands.UseLock(&copies.secondLock);
+    songs.NewChordFile();
+    dialogs.paths = {gig};
+    dialogs.choiceAnswers = {c.answer};
+
+    commands.OpenFile();
+
+    ASSERT_EQ(dialogs.choices.size(), 1u);
+    EXPECT_EQ(dialogs.choices[0], (std::vector<Text>{U"Open read-only", U"Open anyway", U"Cancel"}));
+    EXPECT_NE(dialogs.messages[0].text.find(U"\"gig.crd\" is open in another copy of Vamplet "
+                                            U"(process 100)"),
+              Text::npos);
+    EXPECT_EQ(songs.Songs[1].Title, c.opened ? U"Theirs" : U"");
+    EXPECT_EQ(settings.ChordFileName, c.opened ? gig : Text());
+    EXPECT_EQ(commands.ReadOnly(), c.readOnly);
+    EXPECT_TRUE(copies.secondLock.HeldElsewhere(gig)) << "the first copy keeps its lock";
+    if (!c.opened) continue;
+
+    songs.Songs[1].Title = U"Mine";
+    songs.FileChanged = true;
+    commands.SaveFile();
+    EXPECT_EQ(ReadBytes(gig).substr(0, 8), c.readOnly ? "T:Theirs" : "T:Mine\r\n");
+    if (!c.readOnly) continue;
+    EXPECT_EQ(dialogs.messages.back().text,
+              U"\"gig.crd\" is open read-only, since another copy of Vamplet has it open; save "
+              U"your changes under another name with File > Save chord file as....");
+    EXPECT_TRUE(songs.FileChanged);
+    // The save question saves a read-only file under a new name; onto the file that the other
+    // copy holds it refuses, and the collection keeps its name and its change.
+    dialogs.answers = {MsgAnswer::Yes};
+    dialogs.paths = {gig};
+    EXPECT_TRUE(commands.AskSaveChanges());
+    EXPECT_EQ(dialogs.fileDialogs.back().mode, FileDialogMode::Save);
+    EXPECT_NE(dialogs.messages.back().text.find(U"\"gig.crd\" is open in another copy of "
+                                                U"Vamplet (process 100), so saving there would "
+                                                U"overwrite its work; choose another name."),
+              Text::npos);
+    EXPECT_EQ(settings.ChordFileName, gig);
+    EXPECT_EQ(ReadBytes(gig), "T:Theirs\r\n");
+    // Save as under another name: that file is this copy's, and no longer read-only.
+    dialogs.paths = {copies.dir.File("mine.crd")};
+    commands.SaveFileAs();
+    EXPECT_EQ(ReadBytes(copies.dir.File("mine.crd")).substr(0, 8), "T:Mine\r\n");
+    EXPECT_FALSE(commands.ReadOnly());
+    EXPECT_EQ(copies.secondLock.Held(), copies.dir.File("mine.crd"));
+    EXPECT_TRUE(copies.firstLock.HeldElsewhere(copies.dir.File("mine.crd")));
+  }
+}
+
+}  // namespace
+}  // namespace vamplet
