@@ -10,6 +10,7 @@
 #include <set>
 
 #include "chordfile/file_commands.h"
+#include "chordfile/recovery_store.h"
 #include "fakes/fake_dialogs.h"
 #include "fakes/fake_song_display.h"
 #include "fakes/temp_dir.h"
@@ -121,7 +122,8 @@ TEST(ChordFileLockTest, OpeningAFileAnotherCopyHoldsAsksAndReadOnlyRefusesToSave
     test::FakeSongDisplay display;
     test::FakeDialogs dialogs;
     SongCollection songs{settings, display, dialogs};
-    FileCommands commands{songs, settings, dialogs};
+    RecoveryStore recovery;
+    FileCommands commands{songs, settings, dialogs, recovery};
     commands.UseLock(&copies.secondLock);
     songs.NewChordFile();
     dialogs.paths = {gig};
