@@ -44,7 +44,8 @@ Text DirectiveValue(const Text& value) {
 
 class Writer {
  public:
-  Writer() : scanner_(chart_, types_) {}
+  // A slash chord's bass is read as under the chord mode Exact, so that it is written too.
+  Writer() : scanner_(chart_, types_) { scanner_.ReadSlashChords = true; }
 
   // The beat's chord as the player hears it, spelt with the root and bass as written; "."
   // for none.

@@ -69,9 +69,9 @@ const NameCase kNames[] = {
     {"Cb", "11:", true},
     {"E#m", "5:m", true},
     // Without an alias: the type sharing the most tones, and the import report says so.
-    // A slash chord keeps its bass; the type ends at the slash.
-    {"G7/B", "7:7", true},
-    {"Am/G", "9:m", true},
+    // A slash chord keeps its bass, which the chord mode Exact plays.
+    {"G7/B", "7:7/11", true},
+    {"Am/G", "9:m/7", true},
     // Without an alias: the type keeping the third and seventh, then what was written out.
     {"C9sus4", "0:7sus4", false},
     {"Cm9b5", "0:m7b5", false},
@@ -89,7 +89,8 @@ TEST(ChordNamesTest, EverySpellingIsHeardAsTheChordItNames) {
     const std::optional<MappedChord> chord = MapChordName(FromUtf8(c.written));
     ASSERT_TRUE(chord) << c.written;
     EXPECT_EQ(chord->Exact(), c.exact) << c.written;
-    const std::vector<std::string> heard = test::ScannedChart(U". " + chord->symbol + U" |");
+    const std::vector<std::string> heard =
+        test::ScannedChart(U". " + chord->symbol + U" |", /*slashChords=*/true);
     ASSERT_EQ(heard.size(), 1u) << c.written;
     EXPECT_EQ(heard[0], c.heard) << c.written << " written as " << ToUtf8(chord->symbol);
   }
@@ -123,11 +124,17 @@ TEST(ChordNamesTest, WordsThatAreNoChordNamesAreRefused) {
 
 TEST(ChordNamesTest, TheReportNamesEachApproximationOnce) {
   std::vector<Text> report;
-  for (const char* written : {"C13b9", "C", "G7/B", "C13b9", "Cm9b5"}) {
+  for (const char* written : {"C13b9", "C", "G/B", "G7/B", "C13b9", "Cm9b5", "Db13b9/F"}) {
     const Text name = FromUtf8(written);
     NoteApproximation(name, *MapChordName(name), report);
   }
-  EXPECT_EQ(report, (std::vector<Text>{U"C13b9 is played as C7(b9)", U"Cm9b5 is played as Cm7b5"}));
+  // Outside Exact a chart plays a slash chord as the major chord of its root.
+  EXPECT_EQ(report, (std::vector<Text>{
+                        U"C13b9 is played as C7(b9)",
+                        U"G7/B is played as G outside the chord mode Exact (chord message)",
+                        U"Cm9b5 is played as Cm7b5",
+                        U"Db13b9/F is played as Db7(b9)/F, and as Db outside the chord mode Exact "
+                        U"(chord message)"}));
 }
 
 TEST(ChordNamesTest, CellsArePlacedOnBeatsByTheirCount) {

@@ -491,14 +491,14 @@ TEST_F(ApplicationTest, ALeftOverCollectionIsSavedElsewhereOrDiscardedOnlyWhenCh
     const Text target = Dir() + (saveAs ? U"/saved" : U"/not-saved");
     // A cancelled file dialog, or No to the question, keeps it.
     dialogs.answers = {MsgAnswer::No};
-    EXPECT_TRUE((saveAs ? app.recoveryCommands.SaveAs(entry)
-                        : app.recoveryCommands.Discard(entry)).cancelled());
+    EXPECT_TRUE((saveAs ? app.recoveryCommands.SaveAs(entry) : app.recoveryCommands.Discard(entry))
+                    .cancelled());
     ASSERT_EQ(app.recovery.Left().size(), 1u);
 
     dialogs.answers = {MsgAnswer::Yes};
     dialogs.paths = {target};
-    ASSERT_TRUE((saveAs ? app.recoveryCommands.SaveAs(entry)
-                        : app.recoveryCommands.Discard(entry)).ok());
+    ASSERT_TRUE(
+        (saveAs ? app.recoveryCommands.SaveAs(entry) : app.recoveryCommands.Discard(entry)).ok());
     EXPECT_TRUE(app.recovery.Left().empty());
     EXPECT_EQ(fs::exists(ToUtf8(target + U".crd")), saveAs);
     if (saveAs) {
@@ -546,7 +546,8 @@ TEST_F(ApplicationTest, TheCurrentSongExportsAsTheMidiFileOfItsPerformance) {
   song.SongText = U".{Main B}Db|G7/B|";
   song.Beats = 2;
   app.preferences.keyboard = "yamaha";
-  app.settings.Repeat = true;  // a file has an end: the export plays once
+  app.preferences.exactChords = true;  // the chord mode that carries a slash chord's bass
+  app.settings.Repeat = true;          // a file has an end: the export plays once
   const Text path = Dir() + U"/marked.mid";
   ASSERT_TRUE(app.ExportMidiFile(path).ok());
   const std::string bytes = test::ReadBytes(path);
@@ -554,8 +555,8 @@ TEST_F(ApplicationTest, TheCurrentSongExportsAsTheMidiFileOfItsPerformance) {
   EXPECT_EQ(bytes.substr(0, 4), "MThd");
   // The section message travels as a system exclusive event: F0, its length, then the rest.
   EXPECT_NE(bytes.find(std::string("\xF0\x06\x43\x7E\x00\x09\x7F\xF7", 8)), std::string::npos);
-  // The chord events spell the root as the chart does and carry a slash chord's bass, in a
-  // fingering mode too.
+  // The chord events spell the root as the chart does and carry a slash chord's bass, as the
+  // live chord message does.
   EXPECT_NE(bytes.find(std::string("\xFF\x7F\x07\x43\x7B\x01\x22\x00\x7F\x7F", 10)),
             std::string::npos);  // Db
   EXPECT_NE(bytes.find(std::string("\xFF\x7F\x07\x43\x7B\x01\x35\x13\x37\x7F", 10)),

@@ -11,12 +11,14 @@
 namespace vamplet::test {
 
 // One entry per measure: each beat's "root:type name" ("-" when the beat starts no chord),
-// then "{brace text}" when there is any. Roots are 0 = C ... 11 = B.
-inline std::vector<std::string> ScannedChart(const Text& chart) {
+// then "{brace text}" when there is any. Roots are 0 = C ... 11 = B. `slashChords`: read
+// "C/E" as the chord mode Exact does, with the bass as "/4".
+inline std::vector<std::string> ScannedChart(const Text& chart, bool slashChords = false) {
   static const ChordTypeTable types;
   FakeChartView view(chart);
   ChartScanner scanner(view, types);
   scanner.SeekMode = true;
+  scanner.ReadSlashChords = slashChords;
   std::vector<std::string> measures;
   scanner.NextChartLine();
   for (;;) {
@@ -31,6 +33,9 @@ inline std::vector<std::string> ScannedChart(const Text& chart) {
       measure += root < 0 ? std::string("-")
                           : std::to_string(root) + ":" +
                                 ToUtf8(types.ChordTypes[scanner.BeatType[beat - 1]].Name);
+      if (root >= 0 && scanner.BeatBass[beat - 1] >= 0) {
+        measure += "/" + std::to_string(scanner.BeatBass[beat - 1]);
+      }
     }
     const Text brace = TrimSpaces(scanner.BraceText);
     if (!brace.empty()) measure += " {" + ToUtf8(brace) + "}";
