@@ -257,6 +257,8 @@ TEST(InterchangeTest, ChartsTheChordProNotationReadsOtherwiseSurviveTheRoundTrip
   EXPECT_EQ(ThroughChordPro({song}).at(0).Title, U"With (braces)");
   song.Title = U": colon";  // "{title: : colon}" once lost its colon
   EXPECT_EQ(ThroughChordPro({song}).at(0).Title, U": colon");
+  song.Title = U"label=\"x\" shape=\"4x8\"";  // attributes belong to sections only
+  EXPECT_EQ(ThroughChordPro({song}).at(0).Title, song.Title);
 }
 
 // ChordPro -> chord file -> ChordPro: chords with their basses, titles, meter and tempo.
