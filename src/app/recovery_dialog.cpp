@@ -52,7 +52,8 @@ RecoveryDialog::RecoveryDialog(RecoveryCommands& commands, const RecoveryStore& 
   LaterButton->setToolTip(QStringLiteral("Keep them all; the next start asks again"));
 
   auto* buttons = new QHBoxLayout;
-  for (QPushButton* button : {RestoreButton, SaveAsButton, DiscardButton}) buttons->addWidget(button);
+  for (QPushButton* button : {RestoreButton, SaveAsButton, DiscardButton})
+    buttons->addWidget(button);
   buttons->addStretch();
   buttons->addWidget(LaterButton);
   auto* layout = new QVBoxLayout(this);
@@ -77,11 +78,10 @@ void RecoveryDialog::fillList() {
   List->clear();
   for (const RecoveryEntry& entry : entries_) {
     const RecoveryPreview preview = PreviewRecovery(entry);
-    auto* item = new QTreeWidgetItem(List, {ToQString(entry.Name()),
-                                            ToQString(RecoveryTimeText(entry.written)),
-                                            QString::number(preview.songs)});
-    item->setToolTip(0, ToQString(IsBlank(entry.original) ? Text(U"Never saved")
-                                                          : entry.original));
+    auto* item = new QTreeWidgetItem(
+        List, {ToQString(entry.Name()), ToQString(RecoveryTimeText(entry.written)),
+               QString::number(preview.songs)});
+    item->setToolTip(0, ToQString(IsBlank(entry.original) ? Text(U"Never saved") : entry.original));
   }
   if (List->topLevelItemCount() > 0) List->setCurrentItem(List->topLevelItem(0));
   showPreview();

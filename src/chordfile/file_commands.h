@@ -42,7 +42,6 @@ class FileCommands {
   // recovery file), the user declined to save it, or cancelled the command.
   enum class SaveAnswer { Done, Declined, Cancelled };
   SaveAnswer AskToSave();
-  std::optional<Text> AskSaveName();
   Outcome SaveCollection(bool askName);
   void Show(const Outcome& outcome);
 

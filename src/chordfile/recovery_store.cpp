@@ -119,6 +119,15 @@ bool RecoveryStore::Lock() {
       ::unlink(path.c_str());
       return false;
     }
+    // Between making the file and locking it, another start may have taken it for an ended
+    // session's and removed it: then the lock is on nothing, and the next name is tried.
+    struct stat held;
+    struct stat named;
+    if (::fstat(fd, &held) != 0 || ::stat(path.c_str(), &named) != 0 ||
+        held.st_ino != named.st_ino || held.st_dev != named.st_dev) {
+      ::close(fd);
+      continue;
+    }
     lockFd_ = fd;
     session_ = FromUtf8(session);
     return true;
@@ -191,8 +200,7 @@ Text RecoveryStore::Keep(const SongCollection& songs, const Text& original) {
   const Text name = U"recovered-" + Stem(original) + U"-" + TimeStamp();
   if (Lock()) {
     for (int attempt = 1; attempt <= 50; ++attempt) {
-      const Text base =
-          folder_ + U"/" + name + (attempt > 1 ? U"-" + NumberText(attempt) : Text());
+      const Text base = folder_ + U"/" + name + (attempt > 1 ? U"-" + NumberText(attempt) : Text());
       if (Exists(base + U".crd") || Exists(base + U".json")) continue;
       if (WriteEntry(songs, base, original, RecoveryKind::FailedSave).ok()) return base + U".crd";
       break;
@@ -239,6 +247,27 @@ void RecoveryStore::AdoptOlderCopies(const Text& dir) {
     ::utimensat(AT_FDCWD, ToUtf8(base + U".crd").c_str(), times, 0);
     // The old one goes only once the new one is complete on the disk.
     ::unlink(path.c_str());
+  }
+}
+
+void RecoveryStore::ForgetEndedSessions() {
+  std::error_code ec;
+  if (folder_.empty()) return;
+  std::vector<std::string> ended;
+  for (fs::directory_iterator it(fs::path(ToUtf8(folder_)), ec), end; !ec && it != end;
+       it.increment(ec)) {
+    const fs::path& path = it->path();
+    if (path.extension() == ".lock" && ValidSession(path.stem().string()) &&
+        !SessionRunning(FromUtf8(path.stem().string())))
+      ended.push_back(path.stem().string());
+  }
+  if (ended.empty()) return;
+  const std::vector<RecoveryEntry> entries = List();
+  for (const std::string& session : ended) {
+    const bool hasFiles = std::any_of(entries.begin(), entries.end(), [&](const RecoveryEntry& e) {
+      return ToUtf8(e.session) == session;
+    });
+    if (!hasFiles) ::unlink((ToUtf8(folder_) + "/" + session + ".lock").c_str());
   }
 }
 
@@ -293,8 +322,7 @@ Outcome RecoveryStore::Remove(const RecoveryEntry& entry) {
                            U"decide about it there.");
   for (const Text& path : {entry.path, entry.sidecar}) {
     if (::unlink(ToUtf8(path).c_str()) != 0 && errno != ENOENT)
-      return Outcome::Failed(U"Cannot delete \"" + path + U"\": " + SystemErrorText(errno) +
-                             U".");
+      return Outcome::Failed(U"Cannot delete \"" + path + U"\": " + SystemErrorText(errno) + U".");
   }
   // The ended session's lock file goes with its last file.
   const std::vector<RecoveryEntry> rest = List();

@@ -68,6 +68,9 @@ class RecoveryStore {
   // recovered-DATE-TIME.crd) into the folder, so the start-up offers them with the others.
   void AdoptOlderCopies(const Text& dir);
 
+  // Deletes the lock files of ended sessions that left no collection behind.
+  void ForgetEndedSessions();
+
   // Every recovered collection in the folder, the newest first.
   std::vector<RecoveryEntry> List() const;
   // Those whose copy no longer runs: what a start offers.

@@ -19,8 +19,7 @@ void AutosaveSchedule::Clear() { firstEdit_.reset(); }
 
 std::optional<double> AutosaveSchedule::DueAt() const {
   if (!firstEdit_) return std::nullopt;
-  const double due =
-      std::min(lastEdit_ + kAutosaveQuietMs, *firstEdit_ + kAutosaveIntervalMs);
+  const double due = std::min(lastEdit_ + kAutosaveQuietMs, *firstEdit_ + kAutosaveIntervalMs);
   // The previous write came before the first waiting edit, so this never passes
   // firstEdit + interval either.
   return lastWrite_ ? std::max(due, *lastWrite_ + kAutosaveIntervalMs) : due;

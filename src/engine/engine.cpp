@@ -15,6 +15,7 @@
 #include "setlist/set_list_file.h"
 #include "settings/preferences_file.h"
 #include "settings/settings_file.h"
+#include "songs/last_song.h"
 
 namespace vamplet {
 
@@ -117,6 +118,7 @@ void Engine::Startup(const Text& workingDir) {
     Tell(ReadChordFile(songs));
   else
     songs.NewChordFile();
+  ShowRememberedSong(songs, preferences);
   OpenSetList();
   shell.ShowTranspose(preferences.transpose);
   shell.ShowSongWindow();
@@ -135,6 +137,7 @@ void Engine::Startup(const Text& workingDir) {
   shell.ShowAbout(false);
   if (OfferRecovery) {
     recovery.AdoptOlderCopies(settings.ProgramDir);
+    recovery.ForgetEndedSessions();
     if (const std::vector<RecoveryEntry> left = recovery.Left(); !left.empty()) OfferRecovery(left);
   }
 }
@@ -151,8 +154,10 @@ bool Engine::Shutdown(bool mayAsk) {
     // Saved or given up by the user's answer: this copy's recovery file goes.
     autosave.End();
   } else {
-    // No one can be asked: the recovery file stays for the next start.
-    (void)autosave.WriteNow();
+    // No one can be asked: the recovery file stays for the next start. Without a recovery
+    // folder that can take it, a copy goes to the temporary folder rather than nowhere.
+    const bool kept = !recovery.Folder().empty() && autosave.WriteNow().ok();
+    if (!kept && songs.FileChanged) (void)recovery.Keep(songs, settings.ChordFileName);
   }
   ShuttingDown = true;
   controlInput.Close();
@@ -191,6 +196,7 @@ Outcome Engine::WriteSettingsFiles() {
   preferences.controlInputName = controlInput.Name;
   preferences.controlInputNumber = controlInput.Number;
   preferences.remoteControls = remoteControls.Save();
+  RememberShownSong(songs, preferences);
   Outcome settingsWritten = WriteSettings(settings);
   Outcome preferencesWritten = WritePreferences(settings.ProgramDir, preferences);
   // Both files live in one folder: when it cannot be written, one box says so.
@@ -329,6 +335,7 @@ void Engine::RequestHelp(int command, int context) {
 }
 
 void Engine::ShowHelpContents() { RequestHelp(kHelpCommandContents, 2000); }
+void Engine::ShowHelpTopic(int context) { RequestHelp(kHelpCommandTopic, context); }
 // The help on help carries whatever context the last request left.
 void Engine::ShowHelpOnHelp() { RequestHelp(kHelpCommandHelpOnHelp, HelpContextNumber); }
 void Engine::ShowAboutBox() { seams_.shell.ShowAbout(true); }

@@ -20,8 +20,8 @@ Text RecoveryTimeText(std::time_t written);
 
 class RecoveryCommands {
  public:
-  RecoveryCommands(SongCollection& songs, Settings& settings, Dialogs& dialogs,
-                   FileCommands& files, RecoveryStore& store, Autosave& autosave)
+  RecoveryCommands(SongCollection& songs, Settings& settings, Dialogs& dialogs, FileCommands& files,
+                   RecoveryStore& store, Autosave& autosave)
       : songs_(songs),
         settings_(settings),
         dialogs_(dialogs),

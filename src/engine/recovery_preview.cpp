@@ -112,9 +112,9 @@ RecoveryPreview PreviewRecovery(const RecoveryEntry& entry) {
   std::vector<Text> lines;
   const Text original = TrimSpaces(entry.original);
   if (IsBlank(original) || FindFile(original).empty()) {
-    preview.lines.push_back(IsBlank(original) ? U"Never saved. Its songs:"
-                                              : U"\"" + original +
-                                                    U"\" is no longer there. Its songs:");
+    preview.lines.push_back(IsBlank(original)
+                                ? U"Never saved. Its songs:"
+                                : U"\"" + original + U"\" is no longer there. Its songs:");
     for (const SongRecord& song : recovered) lines.push_back(U"    " + Shown(song.Title));
   } else {
     bool diskReadAll = false;

@@ -44,7 +44,7 @@ Text DirectiveValue(const Text& value) {
 
 class Writer {
  public:
-  // A slash chord's bass is read as under the chord mode Exact, so that it is written too.
+  // A written chord keeps its bass, whichever mode plays it.
   Writer() : scanner_(chart_, types_) { scanner_.ReadSlashChords = true; }
 
   // The beat's chord as the player hears it, spelt with the root and bass as written; "."

@@ -1,5 +1,7 @@
 // The start-up's "Recover unsaved changes" dialog on the real widgets: what it lists, Restore,
 // Discard and Decide later.
+#include "app/recovery_dialog.h"
+
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -13,7 +15,6 @@
 
 #include "app/main_window.h"
 #include "app/qt_text.h"
-#include "app/recovery_dialog.h"
 #include "chordfile/chord_file.h"
 #include "engine/headless_seams.h"
 #include "fakes/fake_dialogs.h"

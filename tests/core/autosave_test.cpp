@@ -203,6 +203,33 @@ TEST(AutosaveTest, TwoCopiesKeepSeparateFilesAndEachExitTouchesOnlyItsOwn) {
   EXPECT_EQ(observer.List().size(), 1u) << "the third copy's own file";
 }
 
+TEST(AutosaveTest, OnlyTheLockFilesOfEndedSessionsWithoutCollectionsAreSwept) {
+  test::TempDir dir("vamplet-autosave");
+  const Text folder = FromUtf8(dir.path.string());
+  const auto locks = [&] {
+    size_t n = 0;
+    for (const auto& entry : fs::directory_iterator(dir.path))
+      n += entry.path().extension() == ".lock";
+    return n;
+  };
+  auto saved = std::make_unique<Copy>(folder);   // wrote, then saved, then was killed
+  auto killed = std::make_unique<Copy>(folder);  // was killed with an unsaved edit
+  Copy running(folder);
+  for (Copy* copy : {saved.get(), killed.get(), &running}) {
+    copy->editor.TitleEdited(U"edit");
+    ASSERT_TRUE(copy->autosave.WriteNow().ok());
+  }
+  saved->store.RemoveAutosave();
+  saved.reset();
+  killed.reset();
+  ASSERT_EQ(locks(), 3u);
+
+  RecoveryStore(folder).ForgetEndedSessions();
+  EXPECT_EQ(locks(), 2u);
+  EXPECT_EQ(RecoveryStore(folder).Left().size(), 1u);
+  EXPECT_TRUE(fs::exists(ToUtf8(running.store.AutosavePath())));
+}
+
 TEST(AutosaveTest, SidecarsThatAreNotOursAreIgnored) {
   test::TempDir dir("vamplet-autosave");
   const Text folder = FromUtf8(dir.path.string());
@@ -224,8 +251,7 @@ TEST(AutosaveTest, SidecarsThatAreNotOursAreIgnored) {
 TEST(AutosaveTest, ThePreviewNamesWhatDiffersFromTheChordFileOnDisk) {
   test::TempDir dir("vamplet-autosave");
   const Text original = FromUtf8((dir.path / "set.crd").string());
-  WriteBytes(original,
-             "T:Same\r\n. C |\r\nT:Edited\r\nQ:100\r\n. C , , |\r\n. F |\r\nT:Gone\r\n");
+  WriteBytes(original, "T:Same\r\n. C |\r\nT:Edited\r\nQ:100\r\n. C , , |\r\n. F |\r\nT:Gone\r\n");
   const Text recovered = FromUtf8((dir.path / "set.1-2.crd").string());
   WriteBytes(recovered,
              "T:Same\r\n. C |\r\nT:Edited\r\nQ:120\r\n. C , , G7 |\r\n. F |\r\nT:New one\r\n");
@@ -235,19 +261,18 @@ TEST(AutosaveTest, ThePreviewNamesWhatDiffersFromTheChordFileOnDisk) {
 
   const RecoveryPreview preview = PreviewRecovery(entry);
   EXPECT_EQ(preview.songs, 3);
-  const std::vector<Text> expected = {
-      U"Changed: Edited (tempo, chart)", U"    line 1 was: . C , , |",
-      U"    now: . C , , G7 |",         U"Added: New one",
-      U"Deleted: Gone"};
+  const std::vector<Text> expected = {U"Changed: Edited (tempo, chart)",
+                                      U"    line 1 was: . C , , |", U"    now: . C , , G7 |",
+                                      U"Added: New one", U"Deleted: Gone"};
   EXPECT_EQ(preview.lines, expected);
 
   WriteBytes(original, ReadBytes(recovered));
   EXPECT_EQ(PreviewRecovery(entry).lines,
             std::vector<Text>{U"The same as the chord file on disk."});
   entry.original.clear();
-  EXPECT_EQ(PreviewRecovery(entry).lines,
-            (std::vector<Text>{U"Never saved. Its songs:", U"    Same", U"    Edited",
-                               U"    New one"}));
+  EXPECT_EQ(
+      PreviewRecovery(entry).lines,
+      (std::vector<Text>{U"Never saved. Its songs:", U"    Same", U"    Edited", U"    New one"}));
 }
 
 }  // namespace

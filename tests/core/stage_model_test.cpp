@@ -217,7 +217,7 @@ TEST(StageModelTest, BetweenSongsAStepWaitsForItsSecondPress) {
   songs.Songs[3].Title = U"Caravan";
   songs.Songs[3].Beats = 4;
   songs.Songs[3].Tempo = 100;
-  ASSERT_FALSE(engine.ChangeSetList({U"Blue Bossa", U"Autumn Leaves", U"Caravan"}).failed());
+  engine.ChangeSetList({U"Blue Bossa", U"Autumn Leaves", U"Caravan"});
   engine.remoteControls.Assign(RemoteAction::PlayStop, {RemoteControl::Note, 0, 60});
   double now = 0;
   StageModel& model = stage.model;

@@ -80,9 +80,10 @@ int WriteOut(const RecoveryStore& store, const std::string& file, const std::str
 int RecoverCommand(const Args& args) {
   RecoveryStore store(DefaultRecoveryFolder());
   if (store.Folder().empty()) {
-    std::fputs("vamplet-cli recover: neither XDG_STATE_HOME nor HOME is set, so there is no "
-               "recovery folder.\n",
-               stderr);
+    std::fputs(
+        "vamplet-cli recover: neither XDG_STATE_HOME nor HOME is set, so there is no "
+        "recovery folder.\n",
+        stderr);
     return 1;
   }
   if (args.size() == 1 && args[0] == "--list") return List(store);

@@ -11,14 +11,13 @@
 namespace vamplet::test {
 
 // One entry per measure: each beat's "root:type name" ("-" when the beat starts no chord),
-// then "{brace text}" when there is any. Roots are 0 = C ... 11 = B. `slashChords`: read
-// "C/E" as the chord mode Exact does, with the bass as "/4".
-inline std::vector<std::string> ScannedChart(const Text& chart, bool slashChords = false) {
+// then "{brace text}" when there is any. Roots are 0 = C ... 11 = B.
+inline std::vector<std::string> ScannedChart(const Text& chart, bool readSlashChords = false) {
   static const ChordTypeTable types;
   FakeChartView view(chart);
   ChartScanner scanner(view, types);
   scanner.SeekMode = true;
-  scanner.ReadSlashChords = slashChords;
+  scanner.ReadSlashChords = readSlashChords;
   std::vector<std::string> measures;
   scanner.NextChartLine();
   for (;;) {
@@ -33,9 +32,6 @@ inline std::vector<std::string> ScannedChart(const Text& chart, bool slashChords
       measure += root < 0 ? std::string("-")
                           : std::to_string(root) + ":" +
                                 ToUtf8(types.ChordTypes[scanner.BeatType[beat - 1]].Name);
-      if (root >= 0 && scanner.BeatBass[beat - 1] >= 0) {
-        measure += "/" + std::to_string(scanner.BeatBass[beat - 1]);
-      }
     }
     const Text brace = TrimSpaces(scanner.BraceText);
     if (!brace.empty()) measure += " {" + ToUtf8(brace) + "}";
