@@ -24,7 +24,7 @@ ChartMeasure PlaceCells(const std::vector<Text>& cells, int beats) {
     if (count == 3 && beats == 4) return i == 0 ? 0 : i + 1;
     return i;
   };
-  std::vector<bool> onItsBeat(static_cast<size_t>(beats), false);
+  std::vector<bool> onItsBeat(static_cast<size_t>(kMostBeats), false);
   for (int i = 0; i < count; ++i) {
     const double start = cellStart(i);
     const double length = (i + 1 < count ? cellStart(i + 1) : beats) - start;

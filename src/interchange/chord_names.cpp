@@ -299,8 +299,16 @@ MappedChord TransposedChord(const MappedChord& chord, int semitones) {
 }
 
 Text ApproximationNote(const Text& written, const MappedChord& chord) {
-  if (chord.Exact()) return {};
-  return TrimSpaces(written) + U" is played as " + chord.symbol;
+  // Outside the chord mode Exact a chart reads a slash chord as a major chord of its root.
+  const bool slashReadAsMajor = chord.bass >= 0 && chord.type != 0;
+  if (chord.Exact() && !slashReadAsMajor) return {};
+  Text note = TrimSpaces(written) + U" is played as ";
+  if (!chord.Exact()) note += chord.symbol + (slashReadAsMajor ? U", and as " : U"");
+  if (slashReadAsMajor) {
+    note += SpelledNote(chord.root, chord.accidental) +
+            U" outside the chord mode Exact (chord message)";
+  }
+  return note;
 }
 
 void NoteApproximation(const Text& written, const MappedChord& chord, std::vector<Text>& report) {

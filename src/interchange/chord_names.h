@@ -30,7 +30,9 @@ std::optional<MappedChord> MapChordName(const Text& name, int transpose = 0);
 // going down, as transposed charts are.
 MappedChord TransposedChord(const MappedChord& chord, int semitones);
 
-// The import report's line for a chord that is not played as written, else empty.
+// The import report's line for a chord that is not played as written, else empty. A slash
+// chord of a type other than major is one: outside the chord mode Exact a chart plays it as
+// the major chord of its root.
 Text ApproximationNote(const Text& written, const MappedChord& chord);
 
 // The chart symbol of a root (0..11) and type with the accidentals chart readers expect.

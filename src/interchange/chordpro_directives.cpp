@@ -115,8 +115,14 @@ Directive ParseDirective(const Text& inner) {
   if (const size_t dash = directive.name.find(U'-'); dash != Text::npos && dash > 0) {
     directive.name.resize(dash);
   }
-  const std::optional<Text> label = Attribute(value, U"label");
-  if (label || Attribute(value, U"shape")) {
+  // Only the directives that open a section take attributes; a title may say shape="...".
+  constexpr std::u32string_view kSections[] = {U"soc", U"sov", U"sob",   U"sop",
+                                               U"sog", U"sot", U"chorus"};
+  const bool section =
+      directive.name.starts_with(U"start_of_") ||
+      std::find(std::begin(kSections), std::end(kSections), directive.name) != std::end(kSections);
+  const std::optional<Text> label = section ? Attribute(value, U"label") : std::nullopt;
+  if (label || (section && Attribute(value, U"shape"))) {
     directive.attributes = true;
     directive.value = label.value_or(Text());
   } else {

@@ -8,9 +8,10 @@
 
 namespace vamplet {
 
-// "{name: value}", "{name value}" or "{name label="Intro" shape="4x8"}": the name in lower
-// case without its selector ("title-guitar" is "title"), and the value, which for a value
-// written as attributes is the label's text (a grid's shape has no place on a chart).
+// "{name: value}", "{name value}" or, for a directive opening a section,
+// "{name label="Intro" shape="4x8"}": the name in lower case without its selector
+// ("title-guitar" is "title"), and the value, which for a value written as attributes is the
+// label's text (a grid's shape has no place on a chart).
 struct Directive {
   Text name;
   Text value;

@@ -128,7 +128,8 @@ class ChordProReader {
       line = SubstituteMeta(line, [this](const Text& name) { return Meta(name); });
     }
     // Directives at the start of a line; lyrics may follow them: "{c: Verse 1} Well, I heard".
-    size_t pos = line.find_first_not_of(U" \t");
+    // A line starting with a space is lyrics, which is how the writer keeps a "{" in them.
+    size_t pos = line.empty() || line[0] != U'{' ? Text::npos : 0;
     bool directives = false;
     while (pos != Text::npos && line[pos] == U'{' && skipUntil_.empty()) {
       const size_t close = line.find(U'}', pos);

@@ -28,8 +28,8 @@ Text ImportSummary(const ImportResult& result) {
     summary += U" " + Counted(result.skipped.size(), U"thing was", U"things were") + U" left out.";
   }
   if (!result.report.empty()) {
-    summary += U" " + Counted(result.report.size(), U"chord is", U"chords are") +
-               U" played as a near chord type.";
+    summary += U" " + Counted(result.report.size(), U"chord plays", U"chords play") +
+               U" otherwise than written.";
   }
   return summary;
 }

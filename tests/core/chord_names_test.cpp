@@ -69,7 +69,7 @@ const NameCase kNames[] = {
     {"Cb", "11:", true},
     {"E#m", "5:m", true},
     // Without an alias: the type sharing the most tones, and the import report says so.
-    // A slash chord keeps its bass; the type ends at the slash.
+    // A slash chord keeps its bass, which the chord mode Exact plays.
     {"G7/B", "7:7", true},
     {"Am/G", "9:m", true},
     // Without an alias: the type keeping the third and seventh, then what was written out.
@@ -123,11 +123,17 @@ TEST(ChordNamesTest, WordsThatAreNoChordNamesAreRefused) {
 
 TEST(ChordNamesTest, TheReportNamesEachApproximationOnce) {
   std::vector<Text> report;
-  for (const char* written : {"C13b9", "C", "G7/B", "C13b9", "Cm9b5"}) {
+  for (const char* written : {"C13b9", "C", "G/B", "G7/B", "C13b9", "Cm9b5", "Db13b9/F"}) {
     const Text name = FromUtf8(written);
     NoteApproximation(name, *MapChordName(name), report);
   }
-  EXPECT_EQ(report, (std::vector<Text>{U"C13b9 is played as C7(b9)", U"Cm9b5 is played as Cm7b5"}));
+  // Outside Exact a chart plays a slash chord as the major chord of its root.
+  EXPECT_EQ(report, (std::vector<Text>{
+                        U"C13b9 is played as C7(b9)",
+                        U"G7/B is played as G outside the chord mode Exact (chord message)",
+                        U"Cm9b5 is played as Cm7b5",
+                        U"Db13b9/F is played as Db7(b9)/F, and as Db outside the chord mode Exact "
+                        U"(chord message)"}));
 }
 
 TEST(ChordNamesTest, CellsArePlacedOnBeatsByTheirCount) {

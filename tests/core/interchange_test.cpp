@@ -58,11 +58,15 @@ const FixtureCase kFixtures[] = {
     {"odd_spellings.cho",
      "odd_spellings.crd",
      {"Odd Spellings: G9sus4 is played as G7sus4", "Odd Spellings: Gm9b5 is played as Gm7b5",
+      "Odd Spellings: G7/B is played as G outside the chord mode Exact (chord message)",
       "Odd Spellings: Gadd11 is played as G"},
      {}},
     {"several_songs.chordpro", "several_songs.crd", {}, {}},
     {"plain_chart.txt", "plain_chart.crd", {}, {}},
-    {"standards.html", "standards.crd", {}, {}},
+    {"standards.html",
+     "standards.crd",
+     {"Little Waltz: A-/G is played as A outside the chord mode Exact (chord message)"},
+     {}},
     {"links.txt", "links.crd", {}, {"Links without any measure were left out."}},
     // Unknown directives, a directive before lyrics, highlights, %{…}, a stray control
     // character, ABC and text blocks, a brace never closed.
@@ -86,7 +90,10 @@ const FixtureCase kFixtures[] = {
       "As Meant: the time changes to 4/4 after measure 11; a chart keeps one time, so the song "
       "plays in 3/4 throughout."}},
     // Eight cells a measure, "~", margin labels, strumming and remarks after the last bar.
-    {"grid_shapes.cho", "grid_shapes.crd", {}, {}},
+    {"grid_shapes.cho",
+     "grid_shapes.crd",
+     {"Grid Shapes: G7/B is played as G outside the chord mode Exact (chord message)"},
+     {}},
     {"wide_text.cho", "wide_text.crd", {}, {}},  // UTF-16 with a byte order mark
     // A scrambled playlist in a web page; layout spaces, "| x", a time change, approximations.
     {"playlist.html",
@@ -238,6 +245,11 @@ TEST(InterchangeTest, ChartsTheChordProNotationReadsOtherwiseSurviveTheRoundTrip
       U". , C | {Coda - softly} | , , , |\r\n"
       U"last words";
   ExpectSameSongs({song}, ThroughChordPro({song}));
+  // Text lines that look like a directive or a remark stay text, a space in front (the
+  // fuzzer found one lost).
+  const Text back = ThroughChordPro({song}).at(0).SongText;
+  EXPECT_NE(back.find(U"\r\n {not a directive}\r\n"), Text::npos) << ToUtf8(back);
+  EXPECT_NE(back.find(U"\r\n # not a remark\r\n"), Text::npos) << ToUtf8(back);
   const std::string written = ToUtf8(ChordProText({song}));
   // "GM" is G minor in a chart, whose chord types ignore case, but G major in ChordPro.
   EXPECT_NE(written.find("| Db Gm7 Gm C#Maj7 |"), std::string::npos) << written;
@@ -246,6 +258,8 @@ TEST(InterchangeTest, ChartsTheChordProNotationReadsOtherwiseSurviveTheRoundTrip
   EXPECT_EQ(ThroughChordPro({song}).at(0).Title, U"With (braces)");
   song.Title = U": colon";  // "{title: : colon}" once lost its colon
   EXPECT_EQ(ThroughChordPro({song}).at(0).Title, U": colon");
+  song.Title = U"label=\"x\" shape=\"4x8\"";  // attributes belong to sections only
+  EXPECT_EQ(ThroughChordPro({song}).at(0).Title, song.Title);
 }
 
 // ChordPro -> chord file -> ChordPro: chords with their basses, titles, meter and tempo.
@@ -278,8 +292,8 @@ TEST(InterchangeTest, ImportAddsTheSongsAfterTheCollectionAndMarksItChanged) {
   EXPECT_TRUE(c.songs.FileChanged);
   // One report box for each file: the count, then the details.
   ASSERT_EQ(c.dialogs.messages.size(), 2u);
-  EXPECT_EQ(c.dialogs.messages[0].text.substr(0, 63),
-            U"Imported 1 song. 3 chords are played as a near chord type.\n\nOdd");
+  EXPECT_EQ(c.dialogs.messages[0].text.substr(0, 55),
+            U"Imported 1 song. 4 chords play otherwise than written.\n");
   EXPECT_NE(c.dialogs.messages[0].text.find(U"Gadd11 is played as G"), Text::npos);
   EXPECT_EQ(c.dialogs.messages[1].text, U"Imported 3 songs.");
   EXPECT_FALSE(c.dialogs.hourglass);

@@ -43,8 +43,8 @@ class ConvertCommandTest(unittest.TestCase):
             self.assertEqual(result.returncode, 0, result.stderr)
             self.assertEqual(read(target), read(fixture(expected)), source)
         result = convert(fixture("odd_spellings.cho"), self.out("x.crd"))
-        self.assertIn(b"vamplet-cli convert: Imported 1 song. 3 chords are played as a near "
-                      b"chord type.\n", result.stderr)
+        self.assertIn(b"vamplet-cli convert: Imported 1 song. 4 chords play otherwise than "
+                      b"written.\n", result.stderr)
         self.assertIn(b"\n  Odd Spellings: Gm9b5 is played as Gm7b5\n", result.stderr)
 
     def test_what_was_left_out_is_reported_and_the_songs_still_come_in(self):
