@@ -75,16 +75,27 @@ KeyStrip::KeyStrip(TwipScale scale, QWidget* parent) : QFrame(parent), scale_(sc
                     QStringLiteral("Drag this value up and down with the mouse to change "
                                    "the number of beats in a measure."));
 
-  Transposition = AddLabel(QString(), 9000, 0, 1400, 240);
+  // Large enough to read from the stage; it stands beside the strip, where the main window
+  // places it, since the strip has no room to spare.
+  Transposition = new QLabel(parent);
   Transposition->setObjectName(QStringLiteral("Transposition"));
   Transposition->setAccessibleName(QStringLiteral("Transposition"));
+  Transposition->setAlignment(Qt::AlignCenter);
+  Transposition->setFrameStyle(QFrame::Box | QFrame::Plain);
+  Transposition->setMinimumWidth(scale_.Px(1200));
+  QFont large = StripFont();
+  large.setPointSizeF(36);
+  Transposition->setFont(large);
   Transposition->hide();
 
-  KeyboardClock = AddLabel(QString(), 10290, 810, 1600, 600);
+  // Beside the strip too, next to the tempo, while a song follows the keyboard's clock.
+  KeyboardClock = new QLabel(parent);
   KeyboardClock->setObjectName(QStringLiteral("KeyboardClock"));
   KeyboardClock->setAccessibleName(QStringLiteral("Keyboard's clock"));
   KeyboardClock->setWordWrap(true);
-  KeyboardClock->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  KeyboardClock->setAlignment(Qt::AlignCenter);
+  KeyboardClock->setFixedWidth(scale_.Px(1500));
+  KeyboardClock->setFont(StripFont());
   KeyboardClock->hide();
 
   Chords = AddCheckBox(QStringLiteral("Play chords"), 120, true);
@@ -110,7 +121,11 @@ void KeyStrip::ShowKeyboardClock(const Text& caption) {
 void KeyStrip::ShowTranspose(int semitones) {
   const QString shift =
       semitones > 0 ? QStringLiteral("+%1").arg(semitones) : QString::number(semitones);
-  Transposition->setText(QStringLiteral("Transposed %1").arg(shift));
+  Transposition->setText(shift);
+  Transposition->setToolTip(
+      QStringLiteral("Transposed %1: every chord plays %1 semitones from the chart "
+                     "(Settings > Transpose)")
+          .arg(shift));
   Transposition->setAccessibleDescription(
       QStringLiteral("Chords play %1 semitones from the chart").arg(shift));
   Transposition->setVisible(semitones != 0);

@@ -50,7 +50,8 @@ class KeyStrip : public QFrame, public KeyMarkers, public KeyboardClockDisplay {
   QCheckBox* Repeat;
   QCheckBox* Intro;
   QCheckBox* Fill;
-  // The transposition while it is not 0, such as "Transposed +2".
+  // The transposition while it is not 0, such as "+2" in large type, beside the strip: a
+  // child of the strip's parent, which lays it out.
   QLabel* Transposition;
 
   void ShowTranspose(int semitones);

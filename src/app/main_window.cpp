@@ -9,6 +9,8 @@
 #include <QKeySequence>
 #include <QMenuBar>
 #include <QSessionManager>
+#include <QStatusBar>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <iterator>
 #include <optional>
@@ -70,12 +72,18 @@ MainWindow::MainWindow(Dialogs& dialogs, MidiOutService& midiService, PlayClock&
   Mdi = new QMdiArea(central);
   Mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   Mdi->setMinimumHeight(scale_.Px(kMinChartHeightTwips));
-  layout->addWidget(Strip);
+  auto* top = new QHBoxLayout;
+  top->setSpacing(0);
+  top->addWidget(Strip, 1);
+  top->addWidget(Strip->KeyboardClock);
+  top->addWidget(Strip->Transposition);
+  layout->addLayout(top);
   layout->addWidget(Mdi, 1);
   setCentralWidget(central);
   frmSong = new SongWindow(scale_);
   Mdi->addSubWindow(frmSong);
   frmSong->hide();
+  chartNotices = std::make_unique<ChartNotices>(*statusBar(), *frmSong);
 
   if (options.timingThread) threadedPerformance_ = std::make_unique<ThreadedPerformance>(queuedUi_);
   PerformanceHost& host = threadedPerformance_
@@ -166,6 +174,13 @@ void MainWindow::createActions() {
   }
   mnuSetPractice = AddItem(mnuSet, QStringLiteral("Practice loop..."),
                            [this, &app] { PracticeDialog::Edit(app.preferences, this); });
+  mnuSetSeamless = AddItem(mnuSet, QStringLiteral("Seamless repeat"), [this, &app] {
+    app.preferences.seamlessRepeat = mnuSetSeamless->isChecked();
+  });
+  mnuSetSeamless->setCheckable(true);
+  // The preferences are read at start-up, after the menus are built.
+  connect(mnuSet, &QMenu::aboutToShow, this,
+          [this, &app] { mnuSetSeamless->setChecked(app.preferences.seamlessRepeat); });
   const std::pair<QString, Fingering> fingerings[] = {
       {QStringLiteral("Full fingered"), Fingering::Full},
       {QStringLiteral("Three fingers"), Fingering::ThreeFinger},
@@ -244,8 +259,8 @@ void MainWindow::checkKeyboardMenu() {
   for (size_t i = 0; i < kProfiles.size(); ++i)
     mnuKeyboardItems[i]->setChecked(kProfiles[i] == chosen);
   for (int i = 0; i < 16; ++i) {
-    mnuKorgControlChannel[i]->setChecked(i + 1 == preferences.korgControlChannel);
-    mnuKorgChordChannel[i]->setChecked(i + 1 == preferences.korgChordChannel);
+    mnuKorgControlChannel[i]->setChecked(i + 1 == preferences.controlChannel);
+    mnuKorgChordChannel[i]->setChecked(i + 1 == preferences.chordChannel);
   }
 }
 
@@ -320,8 +335,17 @@ void MainWindow::connectControls() {
   trackBox(strip.Info, &SongEditor::InfoEdited);
   frmSong->onChange = [this](const Text& chart) {
     app_->ChartEdited(chart);
+    chartNotices->ChartChanged(chart, app_->preferences.exactChords);
     updateTitle();
   };
+  // Exact reads a slash chord's bass, which changes what counts as an unknown type.
+  for (QAction* item : mnuSetChord->actions()) {
+    connect(item, &QAction::triggered, this, [this] {
+      chartNotices->ChartChanged(frmSong->ChartText(), app_->preferences.exactChords);
+    });
+  }
+  app.player.onNotice = [this](const Text& notice) { chartNotices->Tell(notice); };
+  app.onSectionsShown = [this](const Text& sections) { chartNotices->ShowSections(sections); };
   frmSong->onKeyPress = [&app](char32_t typed) { return app.player.AcceptsTyping(typed); };
 
   const auto bindBox = [this](QCheckBox* box, bool Settings::*value) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/chart_notices.h"
 #include "app/help_viewer.h"
 #include "app/key_strip.h"
 #include "app/qt_control_input_menu.h"
@@ -103,6 +104,7 @@ class MainWindow : public QMainWindow {
   QAction* mnuTransposeDown;
   std::vector<QAction*> mnuTransposeItems;  // -6 .. +6
   QAction* mnuSetPractice;
+  QAction* mnuSetSeamless;
   std::vector<QAction*> mnuSetChordItems;  // in the order of enum Fingering
   QAction* mnuHelpContents;
   QAction* mnuHelpUsing;
@@ -117,6 +119,8 @@ class MainWindow : public QMainWindow {
   // Adds item `index` to a control-array submenu; clicking it calls `click(index)`.
   QAction* AddMenuItem(QMenu* menu, std::vector<QAction*>& items, std::function<void(int)> click);
 
+  // The status bar's sentences, the keyboard's sections and the chart's underlines.
+  std::unique_ptr<ChartNotices> chartNotices;
   std::unique_ptr<SelectDialog> selectDialog;
   std::unique_ptr<HelpViewer> helpViewer;
   bool playControlsEnabled = true;

@@ -111,6 +111,22 @@ void SongWindow::ApplyChordEdits(const std::vector<ChordEdit>& edits) {
   cursor.endEditBlock();
 }
 
+void SongWindow::Underline(const std::vector<std::pair<int32_t, int32_t>>& ranges) {
+  QList<QTextEdit::ExtraSelection> marks;
+  const int32_t size = static_cast<int32_t>(chart_.size());
+  for (const auto& [start, length] : ranges) {
+    if (start < 0 || start + length > size) continue;
+    QTextEdit::ExtraSelection mark;
+    mark.cursor = QTextCursor(Song->document());
+    mark.cursor.setPosition(BoxPosition(chart_, start));
+    mark.cursor.setPosition(BoxPosition(chart_, start + length), QTextCursor::KeepAnchor);
+    mark.format.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+    mark.format.setUnderlineColor(Qt::red);
+    marks.push_back(mark);
+  }
+  Song->setExtraSelections(marks);
+}
+
 void SongWindow::SetFontSize(double points) {
   QFont font = Song->font();
   font.setPointSizeF(points);

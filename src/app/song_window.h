@@ -5,6 +5,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "app/twips.h"
@@ -25,6 +26,8 @@ class SongWindow : public QMdiSubWindow, public ChartView {
   // Rewrites ranges of the chart as one edit of the box: one undo of the box takes all of
   // it back, and the change notification follows as for typing. Caret and scrolling stay.
   void ApplyChordEdits(const std::vector<ChordEdit>& edits);
+  // Underlines these ranges (start, length) of the chart, and no others.
+  void Underline(const std::vector<std::pair<int32_t, int32_t>>& ranges);
 
   const Text& ChartText() const override { return chart_; }
   int32_t SelStart() const override;

@@ -78,6 +78,18 @@ void StartEmptyWhenNoSong(SongCollection& songs) {
   songs.ClearSong(1);
 }
 
+// Whether the file's body holds anything but spaces, tabs and line ends: an empty file is
+// a collection still to be written, not another program's file.
+bool HoldsText(std::string_view bytes) {
+  return bytes.find_first_not_of(" \t\r\n") != std::string_view::npos;
+}
+
+Text NoSongsMessage(const Text& path) {
+  return Quoted(path) +
+         U" holds no songs in Vamplet's chord format; File > Import... reads ChordPro and "
+         U"iReal Pro.";
+}
+
 struct ReadError {
   long line = 0;
   Text message;
@@ -104,6 +116,7 @@ ReadError ReadSongs(SongCollection& songs, const FileBody& body, const Text& pat
       if (tag != 0) AppendDecoded(bytes.substr(pos + 2, len - 2), body.encoding, value);
       switch (tag) {
         case U'T':
+          if (songs.SongCount > 0) FinishSong(songs.Songs[songs.SongCount]);
           if (songs.SongCount >= songs.SongCapacity && !songs.Grow()) {
             error.line = line;
             error.message = U"Overflow in line " + NumberText(line) + U" of " + Quoted(path) +
@@ -112,7 +125,6 @@ ReadError ReadSongs(SongCollection& songs, const FileBody& body, const Text& pat
                             kKeepAdvice;
             return error;
           }
-          if (songs.SongCount > 0) FinishSong(songs.Songs[songs.SongCount]);
           songs.SongCount = static_cast<int16_t>(songs.SongCount + 1);
           songs.ClearSong(songs.SongCount);
           song = &songs.Songs[songs.SongCount];
@@ -143,6 +155,9 @@ ReadError ReadSongs(SongCollection& songs, const FileBody& body, const Text& pat
       }
       pos = next;
     }
+    // Only a read that reached the end finishes the last song: one cut short by an error
+    // keeps the CR LF of its last chart line, as far as it was read.
+    if (songs.SongCount > 0) FinishSong(songs.Songs[songs.SongCount]);
   } catch (const std::bad_alloc&) {
     error.line = line;
     error.message = U"Out of memory in line " + NumberText(line) + U" of " + Quoted(path) +
@@ -203,7 +218,12 @@ Outcome ReadChordFile(SongCollection& songs) {
     songs.Encoding = body.encoding;
     songs.ByteOrderMark = body.byteOrderMark;
     error = ReadSongs(songs, body, path).message;
-    if (songs.SongCount > 0) FinishSong(songs.Songs[songs.SongCount]);
+    // Another program's file shows as one empty song: without its name, no save can
+    // overwrite it.
+    if (error.empty() && songs.SongCount == 0 && HoldsText(body.bytes)) {
+      error = NoSongsMessage(path);
+      songs.FileChanged = false;
+    }
     StartEmptyWhenNoSong(songs);
     songs.CurrentSong = 1;
     songs.ShowSong();

@@ -9,8 +9,10 @@ namespace vamplet {
 // Replaces the collection by the songs of the file named by ChordFileName. After a failure,
 // which may come after part of the file was read, ChordFileName is cleared so a later Save
 // cannot overwrite the file with the part that was read; the message says what happened.
-// A file that cannot be opened or read leaves the collection as it was. Afterwards the
-// collection always holds a song on display: a file without songs gives one empty song.
+// A file that cannot be opened or read leaves the collection as it was. A file with text but
+// no song in the chord format (another program's file) is a failure too, and leaves the
+// collection unchanged in the sense of FileChanged. Afterwards the collection always holds a
+// song on display: a file without songs gives one empty song.
 Outcome ReadChordFile(SongCollection& songs);
 
 // The file-name part of `path` when it names an existing regular file, else empty.

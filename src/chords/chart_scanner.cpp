@@ -73,6 +73,7 @@ void ChartScanner::ReadMeasure() {
   BeatAccidental.fill(0);
   BeatBass.fill(-1);
   BeatBassAccidental.fill(0);
+  for (UnknownType& unknown : BeatUnknownType) unknown.symbol.clear();
   BraceText.clear();
   if (MeasureEnd == 0) {
     MeasuresRead = 0;
@@ -105,6 +106,17 @@ void ChartScanner::ReadMeasure() {
     }
     if (i == n - 1) ParseChord(beatText, beat);
   }
+}
+
+void ChartScanner::NoteUnknownType(const Text& symbol, size_t rootLength, int beat) {
+  // The suffix as written: after the root, up to the slash of a slash chord being read.
+  const Text written = symbol.substr(rootLength);
+  const size_t slash = ReadSlashChords ? written.find(U'/') : Text::npos;
+  const Text type = TrimSpaces(written.substr(0, slash));
+  UnknownType& unknown = BeatUnknownType[beat - 1];
+  unknown.symbol = symbol;
+  unknown.typeStart = rootLength + written.find(type);
+  unknown.typeLength = type.size();
 }
 
 void ChartScanner::ParseChord(Text& text, int beat) {
@@ -148,12 +160,12 @@ void ChartScanner::ParseChord(Text& text, int beat) {
   }
   suffix = TrimSpaces(suffix);
   if (!suffix.empty()) {
-    for (int i = 0; i < kChordTypeCount; ++i) {
-      if (UpperAscii(types_.ChordTypes[i].Name) == suffix) {
-        BeatType[beat - 1] = static_cast<int16_t>(i);
-        break;
-      }
+    bool known = false;
+    for (int i = 0; i < kChordTypeCount && !known; ++i) {
+      known = UpperAscii(types_.ChordTypes[i].Name) == suffix;
+      if (known) BeatType[beat - 1] = static_cast<int16_t>(i);
     }
+    if (!known && root >= 0) NoteUnknownType(text, BeatAccidental[beat - 1] != 0 ? 2 : 1, beat);
   }
 
   text.clear();

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstddef>
 
+#include "chords/chord_types.h"
+
 namespace vamplet {
 
 namespace {
@@ -33,8 +35,6 @@ int PitchClass(int value) { return ((value % 12) + 12) % 12; }
 
 }  // namespace
 
-uint8_t ChordMessageNumber(int16_t type) { return static_cast<uint8_t>(type); }
-
 uint8_t SpelledRootByte(int16_t pitch, int8_t accidental) {
   const uint8_t letter = kLetters[static_cast<size_t>(PitchClass(pitch - accidental))];
   if (accidental != 0 && letter != 0)
@@ -50,7 +50,7 @@ std::vector<uint8_t> ChordControlMessage(const SpelledChord& chord) {
           0x7E,
           0x02,
           SpelledRootByte(chord.root, chord.accidental),
-          ChordMessageNumber(chord.type),
+          ChordMessageType(chord.type),
           bass,
           kNone,
           0xF7};

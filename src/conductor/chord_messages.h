@@ -8,9 +8,6 @@
 
 namespace vamplet {
 
-// The chord type's number in keyboard chord messages (0x00 major ... 0x21 1+2+5).
-uint8_t ChordMessageNumber(int16_t type);
-
 // A root as chord messages spell it: the accidental (2 flat, 3 natural, 4 sharp) in the
 // high nibble, the letter (1 = C ... 7 = B) in the low one. A root written without an
 // accidental, or spelt from a letter that is no natural note, reads C#, Eb, F#, Ab, Bb.

@@ -15,6 +15,13 @@ constexpr int16_t kBassOctave = 24;
 
 }  // namespace
 
+Text SectionsText(const SectionsNow& now) {
+  if (!now.playing && !now.next) return {};
+  Text text = now.playing ? SectionName(*now.playing) : Text(U"\u2013");
+  if (now.next) text += U", next: " + SectionName(*now.next);
+  return text;
+}
+
 Conductor::Conductor(const Preferences& preferences, const Settings& settings, Midi& midi)
     : preferences_(preferences), settings_(settings), midi_(midi) {}
 
@@ -42,9 +49,13 @@ void Conductor::BeforeStart() {
                                     [](Section s) { return !PlaysWithinItsMeasure(s); });
   if (!switches && mainBefore_) Send(*mainBefore_);
   SendNow(sought_);
+  ShowSections();
 }
 
-void Conductor::MeasureAhead(const Text& brace) { SendNow(ParseSectionMarkers(brace)); }
+void Conductor::MeasureAhead(const Text& brace) {
+  SendNow(ParseSectionMarkers(brace));
+  ShowSections();
+}
 
 void Conductor::SendNow(const std::vector<Section>& sections) {
   for (const Section section : sections) {
@@ -56,21 +67,53 @@ void Conductor::SendNow(const std::vector<Section>& sections) {
 }
 
 void Conductor::Downbeat() {
+  // The measure that starts now plays what its bar line switched to; a fill or break of the
+  // measure before has led back into the main.
+  if (switching_) {
+    playing_ = switching_;
+    switching_.reset();
+  } else if (playing_ && PlaysWithinItsMeasure(*playing_)) {
+    playing_ = currentMain_;
+  }
   for (const Section section : held_) Send(section);
   held_.clear();
+  ShowSections();
 }
 
 void Conductor::NextMain() {
   const int next = (static_cast<int>(currentMain_) - static_cast<int>(Section::MainA) + 1) % 4;
   Send(static_cast<Section>(static_cast<int>(Section::MainA) + next));
+  ShowSections();
 }
 
-void Conductor::FillNow() { Send(Section::Fill); }
+void Conductor::FillNow() {
+  Send(Section::Fill);
+  ShowSections();
+}
+
+void Conductor::Stopped() {
+  playing_.reset();
+  switching_.reset();
+  ShowSections();
+}
+
+void Conductor::ShowSections() {
+  SectionsNow now{playing_, switching_};
+  // A fill or break waiting for the next measure is what comes next within the bar line's.
+  if (!now.next && !held_.empty() && !CueMessages(Profile(), CueOf(held_.back(), currentMain_),
+                                                  0).empty())
+    now.next = held_.back();
+  if (now == shown_) return;
+  shown_ = now;
+  if (onSectionsChanged) onSectionsChanged(now);
+}
 
 void Conductor::Send(Section section) {
   if (IsMain(section)) currentMain_ = section;
   const auto messages = CueMessages(Profile(), CueOf(section, currentMain_),
-                                    Channel(preferences_.korgControlChannel));
+                                    Channel(preferences_.controlChannel));
+  // Only what reaches the keyboard changes what it plays.
+  if (!messages.empty()) (PlaysWithinItsMeasure(section) ? playing_ : switching_) = section;
   for (const std::vector<uint8_t>& bytes : messages) {
     if (bytes.front() == 0xF0)
       midi_.SendLongMsg(bytes);
@@ -87,7 +130,7 @@ void Conductor::SendChord(const SpelledChord& chord, const std::array<int16_t, 5
   switch (ExactChordFormOf(profile)) {
     case ExactChordForm::ChordControlSysEx: midi_.SendLongMsg(ChordControlMessage(sent)); return;
     case ExactChordForm::FullVoicingOnChordChannel:
-      heldChannel_ = Channel(preferences_.korgChordChannel);
+      heldChannel_ = Channel(preferences_.chordChannel);
       break;
     case ExactChordForm::FullVoicing: heldChannel_ = Channel(settings_.ChordChannel + 1); break;
   }

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -29,6 +30,17 @@ namespace vamplet {
 // - Stop sends nothing more: a fill still due is dropped, and an intro cut short is not
 //   resumed; the next Play sends its first measure's sections again.
 // Under the profile Generic no section message exists, so nothing changes.
+// What the keyboard plays as far as the section messages sent tell: the section playing and
+// the one it takes next (at its next bar line, or a fill or break at the next measure's first
+// clock); nothing before the first message, under Generic, or after Stop.
+struct SectionsNow {
+  std::optional<Section> playing;
+  std::optional<Section> next;
+  bool operator==(const SectionsNow&) const = default;
+};
+// "Main A, next: Fill" for the window; empty when nothing is known.
+Text SectionsText(const SectionsNow& now);
+
 class Conductor : public ChordMessageOutput {
  public:
   Conductor(const Preferences& preferences, const Settings& settings, Midi& midi);
@@ -49,6 +61,10 @@ class Conductor : public ChordMessageOutput {
   // the main playing, which plays to the end of the measure.
   void NextMain();
   void FillNow();
+  // The keyboard got Stop.
+  void Stopped();
+  // Called on the performance's thread whenever SectionsNow changes.
+  std::function<void(const SectionsNow&)> onSectionsChanged;
 
   bool SendsChordMessages() const override { return preferences_.exactChords; }
   void SendChord(const SpelledChord& chord, const std::array<int16_t, 5>& notes) override;
@@ -57,6 +73,7 @@ class Conductor : public ChordMessageOutput {
  private:
   void Send(Section section);
   void SendNow(const std::vector<Section>& sections);
+  void ShowSections();
   static int Channel(int oneBased);
 
   const Preferences& preferences_;
@@ -69,6 +86,11 @@ class Conductor : public ChordMessageOutput {
   Section currentMain_ = Section::MainA;
   // Fill or break waiting for its measure's first clock.
   std::vector<Section> held_;
+  // What the keyboard was told: playing, and switching at its next bar line; and what the
+  // window was last shown.
+  std::optional<Section> playing_;
+  std::optional<Section> switching_;
+  SectionsNow shown_;
   // The notes of an exact chord that sounds, and their channel.
   std::vector<int16_t> heldNotes_;
   int heldChannel_ = 0;

@@ -15,7 +15,7 @@ struct ProfileRow {
   const char* name;
   const char32_t* caption;
   CueForm cueForm;
-  // In the order of Cue: Intro 1-3, Main A-D, Fill into A-D, Break, Ending 1-3.
+  // In the order of Cue: Intro 1-4, Main A-D, Fill into A-D, Break, Ending 1-4.
   std::array<int16_t, kCueCount> codes;
   ExactChordForm chordForm;
   bool carriesOnBass;
@@ -28,7 +28,7 @@ constexpr ProfileRow kRows[] = {
      U"Generic",
      CueForm::None,
      {kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone,
-      kNone, kNone},
+      kNone, kNone, kNone, kNone},
      ExactChordForm::FullVoicing,
      false},
     // Yamaha PSR-S950 Data List, "MIDI Data Format, System Exclusive Messages (Style)":
@@ -39,19 +39,20 @@ constexpr ProfileRow kRows[] = {
      "yamaha",
      U"Yamaha",
      CueForm::YamahaSectionControl,
-     {0x00, 0x01, 0x02, 0x08, 0x09, 0x0A, 0x0B, 0x10, 0x11, 0x12, 0x13, 0x18, 0x20, 0x21, 0x22},
+     {0x00, 0x01, 0x02, 0x03, 0x08, 0x09, 0x0A, 0x0B, 0x10, 0x11, 0x12, 0x13, 0x18, 0x20, 0x21,
+      0x22, 0x23},
      ExactChordForm::ChordControlSysEx,
      true},
     // Korg Pa800 User's Manual, "MIDI Data: Program Change messages used as remote commands"
     // (numbers 0-127, on the Control channel): 80-82 Intro 1-3/Count In, 83-86 Variation 1-4,
-    // 87 Fill 1, 89 Fill 3/Break, 90-92 Ending 1-3. Older models number some differently.
-    // Notes on the Chord channel go to the chord recognition whatever the split; with Bass
-    // Inversion on, the lowest of them is taken as the bass.
+    // 87 Fill 1, 89 Fill 3/Break, 90-92 Ending 1-3; it lists no fourth intro or ending. Older
+    // models number some differently. Notes on the Chord channel go to the chord recognition
+    // whatever the split; with Bass Inversion on, the lowest of them is taken as the bass.
     {KeyboardProfile::Korg,
      "korg",
      U"Korg Pa",
      CueForm::KorgProgramChange,
-     {80, 81, 82, 83, 84, 85, 86, 87, 87, 87, 87, 89, 90, 91, 92},
+     {80, 81, 82, kNone, 83, 84, 85, 86, 87, 87, 87, 87, 89, 90, 91, 92, kNone},
      ExactChordForm::FullVoicingOnChordChannel,
      true},
     // Ketron footswitch emulation F0 26 79 05 00 fs 7F F7 (pressed), then 00 (released); the
@@ -62,8 +63,8 @@ constexpr ProfileRow kRows[] = {
      "ketron",
      U"Ketron",
      CueForm::KetronFootswitch,
-     {kNone, kNone, kNone, 0x03, 0x04, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone,
-      kNone, kNone},
+     {kNone, kNone, kNone, kNone, 0x03, 0x04, kNone, kNone, kNone, kNone, kNone, kNone, kNone,
+      kNone, kNone, kNone, kNone},
      ExactChordForm::FullVoicing,
      false},
 };
@@ -91,6 +92,7 @@ Cue CueOf(Section section, Section main) {
     case Section::Intro1: return Cue::Intro1;
     case Section::Intro2: return Cue::Intro2;
     case Section::Intro3: return Cue::Intro3;
+    case Section::Intro4: return Cue::Intro4;
     case Section::MainA: return Cue::MainA;
     case Section::MainB: return Cue::MainB;
     case Section::MainC: return Cue::MainC;
@@ -103,6 +105,7 @@ Cue CueOf(Section section, Section main) {
     case Section::Ending1: return Cue::Ending1;
     case Section::Ending2: return Cue::Ending2;
     case Section::Ending3: return Cue::Ending3;
+    case Section::Ending4: return Cue::Ending4;
   }
   return Cue::MainA;
 }
@@ -123,6 +126,11 @@ std::vector<std::vector<uint8_t>> CueMessages(KeyboardProfile profile, Cue cue,
               {0xF0, 0x26, 0x79, 0x05, 0x00, c, 0x00, 0xF7}};
   }
   return {};
+}
+
+bool CanSend(KeyboardProfile profile, Section section) {
+  // Every profile that has a fill has it into Main A.
+  return RowOf(profile).codes[static_cast<size_t>(CueOf(section, Section::MainA))] != kNone;
 }
 
 ExactChordForm ExactChordFormOf(KeyboardProfile profile) { return RowOf(profile).chordForm; }

@@ -19,6 +19,7 @@ enum class Cue {
   Intro1,
   Intro2,
   Intro3,
+  Intro4,
   MainA,
   MainB,
   MainC,
@@ -31,8 +32,9 @@ enum class Cue {
   Ending1,
   Ending2,
   Ending3,
+  Ending4,
 };
-constexpr int kCueCount = 15;
+constexpr int kCueCount = 17;
 
 // How a profile sends chords under the chord mode "Exact (chord message)".
 enum class ExactChordForm {
@@ -57,6 +59,8 @@ Cue CueOf(Section section, Section main);
 // The messages, each as its bytes, that press `cue` on the keyboard; none when the
 // keyboard's published chart documents no message for it. `controlChannel` is 0..15.
 std::vector<std::vector<uint8_t>> CueMessages(KeyboardProfile profile, Cue cue, int controlChannel);
+// Whether the profile has a message for `section` (a fill: for the fill into any main).
+bool CanSend(KeyboardProfile profile, Section section);
 
 ExactChordForm ExactChordFormOf(KeyboardProfile profile);
 // Whether the profile's chord message can carry a slash chord's on-bass note.

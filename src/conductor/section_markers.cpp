@@ -33,12 +33,15 @@ std::vector<std::string> Words(const Text& brace) {
   return words;
 }
 
-// Intro and Ending take an optional number 1..3 after them.
+// Intro and Ending take an optional number 1..4 or letter A..D after them.
 Section Numbered(Section first, const std::vector<std::string>& words, size_t& i) {
-  if (i + 1 < words.size() && words[i + 1].size() == 1 && words[i + 1][0] >= '1' &&
-      words[i + 1][0] <= '3') {
-    ++i;
-    return static_cast<Section>(static_cast<int>(first) + (words[i][0] - '1'));
+  if (i + 1 < words.size() && words[i + 1].size() == 1) {
+    const char c = words[i + 1][0];
+    const int index = c >= '1' && c <= '4' ? c - '1' : c >= 'A' && c <= 'D' ? c - 'A' : -1;
+    if (index >= 0) {
+      ++i;
+      return static_cast<Section>(static_cast<int>(first) + index);
+    }
   }
   return first;
 }
@@ -66,6 +69,26 @@ std::vector<Section> ParseSectionMarkers(const Text& brace) {
     }
   }
   return sections;
+}
+
+Text SectionName(Section section) {
+  switch (section) {
+    case Section::Intro1: return U"Intro 1";
+    case Section::Intro2: return U"Intro 2";
+    case Section::Intro3: return U"Intro 3";
+    case Section::Intro4: return U"Intro 4";
+    case Section::MainA: return U"Main A";
+    case Section::MainB: return U"Main B";
+    case Section::MainC: return U"Main C";
+    case Section::MainD: return U"Main D";
+    case Section::Fill: return U"Fill";
+    case Section::Break: return U"Break";
+    case Section::Ending1: return U"Ending 1";
+    case Section::Ending2: return U"Ending 2";
+    case Section::Ending3: return U"Ending 3";
+    case Section::Ending4: return U"Ending 4";
+  }
+  return U"";
 }
 
 bool PlaysWithinItsMeasure(Section section) {

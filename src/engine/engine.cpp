@@ -74,6 +74,11 @@ Engine::Engine(const Seams& seams, const RemoteSeams& remote)
     Warn(WriteSetListFile(settings.ChordFileName, setList));
   };
   player.onEndedByItself = [this] { PlayNextSong(); };
+  conductor.onSectionsChanged = [this](const SectionsNow& now) {
+    seams_.ui.Post([this, text = SectionsText(now)] {
+      if (onSectionsShown) onSectionsShown(text);
+    });
+  };
   controlInput.SetReceiver([this](uint32_t message) { RemoteMessage(message); });
   player.SetFollower(&follower);
   controlInput.SetClockReceiver([this](uint32_t message) { clockInbox.Push(message); });
@@ -193,14 +198,16 @@ void Engine::Warn(const Outcome& outcome) {
 
 void Engine::ChooseFingering(Fingering fingering) {
   settings.Fingering = fingering;
-  preferences.exactChords = false;
-  preferences.exactChords = false;
-  seams_.settingsDisplay.CheckFingeringMenu();
+  SetExactChords(false);
 }
 
 void Engine::ChooseExactChords() {
   // The fingering stays in rifflo.CFG for when the mode is left again.
-  preferences.exactChords = true;
+  SetExactChords(true);
+}
+
+void Engine::SetExactChords(bool exact) {
+  preferences.exactChords = exact;
   seams_.settingsDisplay.CheckFingeringMenu();
 }
 
@@ -209,11 +216,11 @@ void Engine::ChooseKeyboard(KeyboardProfile profile) {
 }
 
 void Engine::ChooseKorgControlChannel(int channel) {
-  if (channel >= 1 && channel <= 16) preferences.korgControlChannel = channel;
+  if (channel >= 1 && channel <= 16) preferences.controlChannel = channel;
 }
 
 void Engine::ChooseKorgChordChannel(int channel) {
-  if (channel >= 1 && channel <= 16) preferences.korgChordChannel = channel;
+  if (channel >= 1 && channel <= 16) preferences.chordChannel = channel;
 }
 
 void Engine::ChooseTextSize(int index) {
@@ -295,6 +302,7 @@ bool Engine::RemoteActionEnabled(RemoteAction action) const {
 
 bool Engine::RunRemoteAction(RemoteAction action) {
   if (!RemoteActionEnabled(action)) return false;
+  if (BeforeRemoteAction && !BeforeRemoteAction(action)) return true;
   switch (action) {
     case RemoteAction::PlayStop: player.TogglePlay(); break;
     case RemoteAction::NextSong: NextSong(); break;
@@ -306,6 +314,9 @@ bool Engine::RunRemoteAction(RemoteAction action) {
     case RemoteAction::Repeat: ToggleRepeat(); break;
     case RemoteAction::NextSection: player.RequestSection(Player::SectionRequest::NextMain); break;
     case RemoteAction::Fill: player.RequestSection(Player::SectionRequest::Fill); break;
+    case RemoteAction::StageView:
+      if (ToggleStageView) ToggleStageView();
+      break;
   }
   return true;
 }

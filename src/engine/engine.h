@@ -198,6 +198,13 @@ class Engine {
   ClockInbox clockInbox;
   KeyboardFollower follower;
   std::function<bool()> RemoteBlocked;
+  // On the window's thread: the keyboard's section playing and the one queued, as
+  // SectionsText words it ("" when nothing is known, and always under Generic).
+  std::function<void(const Text&)> onSectionsShown;
+  // The window's stage view: shown or left by its remote action, and asked before a remote
+  // action runs (false holds it back, as for a song step that waits to be confirmed).
+  std::function<void()> ToggleStageView;
+  std::function<bool(RemoteAction)> BeforeRemoteAction;
 
  private:
   // Reads the set list of the chord file just read or started.
@@ -211,6 +218,8 @@ class Engine {
   // Shows a failure's message in a box, plain or with the warning icon.
   void Tell(const Outcome& outcome);
   void Warn(const Outcome& outcome);
+  // The one place that changes the chord mode; the fingering menu shows it at once.
+  void SetExactChords(bool exact);
 
   Seams seams_;
 };

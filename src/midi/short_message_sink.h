@@ -12,7 +12,7 @@ constexpr int kNoteOff = 0x80;
 constexpr int kChordVelocity = 100;
 
 // A packed short message: status + data1 * 256 + data2 * 65536.
-inline uint32_t PackShortMsg(int status, int data1 = 0, int data2 = 0) {
+constexpr uint32_t PackShortMsg(int status, int data1 = 0, int data2 = 0) {
   return static_cast<uint32_t>(status) + static_cast<uint32_t>(data1) * 256u +
          static_cast<uint32_t>(data2) * 65536u;
 }

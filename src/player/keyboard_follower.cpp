@@ -71,6 +71,7 @@ void KeyboardFollower::Perform() {
     }
   }
   Show(U"");
+  p.PostPosition(PlayPosition::Phase::Ended);
   p.performing_ = false;
 }
 
@@ -84,7 +85,8 @@ KeyboardFollower::PassEnd KeyboardFollower::RunPass(int32_t startTick) {
   } else {
     // The first measure's section goes out before the first chord, as before a Start.
     p.conductor_.BeforeStart();
-    p.PlayFirstChord();
+    if (p.CarryLastChord()) p.PlayBeatChord();
+    p.PostPosition(PlayPosition::Phase::Playing);
   }
   PassEnd end = on ? PassEnd::Stopped : PassEnd::Finished;
   while (on) {
@@ -115,6 +117,7 @@ KeyboardFollower::PassEnd KeyboardFollower::RunPass(int32_t startTick) {
   }
   resumeTick_ = position_;
   p.voicing_.ReleaseChord();
+  p.conductor_.Stopped();
   if (end != PassEnd::Finished) return end;
   if (p.settings_.Repeat) p.scanner_.TextPos = 0;
   // A selection ends one clock before its last beat does; the keyboard's beat runs on, and
@@ -189,6 +192,7 @@ bool KeyboardFollower::ResumeAt(int32_t tick) {
     scanner.ReadMeasure();
     p.conductor_.MeasureAhead(scanner.BraceText);
   }
+  p.PostPosition(PlayPosition::Phase::Playing);
   return true;
 }
 

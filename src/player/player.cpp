@@ -4,20 +4,10 @@
 #include <algorithm>
 #include <atomic>
 
-#include "chords/chart_transposer.h"
 #include "player/keyboard_follower.h"
+#include "player/played_chord.h"
 
 namespace vamplet {
-
-namespace {
-
-// How a transposed root is spelt for a chord message: a black key keeps the chart's sharp or
-// flat (a sharp when the chart wrote none), a white key is written plain.
-int8_t AccidentalAfterShift(int16_t pitch, int8_t written) {
-  if (!Voicing::IsBlackKey(pitch)) return 0;
-  return written != 0 ? written : int8_t{1};
-}
-}  // namespace
 
 Player::Player(SongCollection& songs, Settings& settings, Preferences& preferences,
                PerformanceChart& chart, ChartScanner& scanner, Voicing& voicing, Midi& midi,
@@ -53,6 +43,11 @@ void Player::PlayAfterRest(int beats) {
   }
   EnterPlayMode();
   chart_.TakeText();
+  if (const SongRecord* song = songs_.Current(); song != nullptr && onNotice) {
+    if (const Text notice = sectionNotices_.BeforePlay(song->SongText, conductor_.Profile());
+        !notice.empty())
+      onNotice(notice);
+  }
   PlaySelStart = chart_.SelStart();
   PlaySelEnd = PlaySelStart + chart_.SelLength();
   midi_.ForgetSendFailures();
@@ -129,6 +124,7 @@ void Player::PlaySong() {
       ++pass_;
     }
   }
+  PostPosition(PlayPosition::Phase::Ended);
   performing_ = false;
 }
 
@@ -142,13 +138,8 @@ void Player::RunPass() {
     Rest(restBeats_);
     // A Stop in the silence before a song ends it before anything was sent.
     if (!Playing) return;
-  } else if (SongRecord* song = songs_.Current(); song != nullptr) {
-    // The record keeps the song's own tempo; the Tempo label shows the pass's meanwhile.
-    const int16_t recorded = std::atomic_ref<int16_t>(song->Tempo).load(std::memory_order_relaxed);
-    if (const int16_t tempo = PassTempo(recorded, pass_); tempo != recorded) {
-      showsPassTempo_ = true;
-      ui_.Post([this, tempo] { songs_.display().SetTempoCaption(NumberText(tempo)); });
-    }
+  } else {
+    ShowPassTempo();
   }
   if (settings_.Intro) CountIn();
 
@@ -159,7 +150,8 @@ void Player::RunPass() {
   Beat = 1;
   Tick = 1;
 
-  PlayFirstChord();
+  if (CarryLastChord()) PlayBeatChord();
+  PostPosition(PlayPosition::Phase::Playing);
 
   while (Playing) {
     midi_.SendShortMsg(kTimingClock);
@@ -172,13 +164,64 @@ void Player::RunPass() {
   voicing_.ReleaseChord();
   if (settings_.Repeat) scanner_.TextPos = 0;
   midi_.SendShortMsg(kStop);
+  conductor_.Stopped();
 }
 
 void Player::SeekPassStart() {
   voicing_.CurRoot = -1;
   voicing_.CurType = 0;
+  sounding_ = {};
   Tick = 1;
   Beat = 1;
+  SeekFirstMeasure();
+}
+
+bool Player::AdvanceTick() {
+  if (Tick == 1 && Beat == 1) conductor_.Downbeat();
+  switch (sectionRequest_.exchange(SectionRequest::None)) {
+    case SectionRequest::NextMain: conductor_.NextMain(); break;
+    case SectionRequest::Fill: conductor_.FillNow(); break;
+    case SectionRequest::None: break;
+  }
+  if (settings_.Fill && UpperAscii(scanner_.BraceText).find(U'F') != Text::npos) {
+    if (Tick == 1) {
+      ClickOn();
+    } else if (Tick == 2) {
+      ClickOff();
+    }
+  }
+  ++Tick;
+  // With seamless repeat the last beat of a pass keeps its 24th clock, and the next pass's
+  // first measure is read where the next measure would be.
+  bool nextPass = false;
+  if (Tick == kTicksPerBeat && Beat == Beats()) {
+    const bool rangeEnds = scanner_.TextPos > PlaySelEnd && PlaySelEnd != PlaySelStart;
+    if (rangeEnds && !RepeatsSeamlessly()) return false;
+    if (!rangeEnds) {
+      scanner_.ReadMeasure();
+      conductor_.MeasureAhead(scanner_.BraceText);
+    }
+    nextPass = (rangeEnds || scanner_.MeasuresRead == 0) && RepeatsSeamlessly();
+    if (nextPass) SeekFirstMeasureAgain();
+  }
+  if (Tick > kTicksPerBeat) {
+    // A pass whose seek found no measure lasts one beat.
+    if (scanner_.MeasuresRead == 0 && !nextPass) {
+      if (!RepeatsSeamlessly()) return false;
+      nextPass = true;
+      SeekFirstMeasureAgain();
+    }
+    Tick = 1;
+    ++Beat;
+    if (Beat > Beats() || nextPass) Beat = 1;
+    if (nextPass) BeginNextPass();
+    if (scanner_.BeatRoot[Beat - 1] >= 0) PlayBeatChord();
+    PostPosition(PlayPosition::Phase::Playing);
+  }
+  return true;
+}
+
+void Player::SeekFirstMeasure() {
   scanner_.TextPos = 0;
   scanner_.MeasuresRead = 0;
   scanner_.MeasureText.clear();
@@ -198,44 +241,42 @@ void Player::SeekPassStart() {
   chart_.SelectChart(scanner_.MeasureStart, static_cast<int32_t>(scanner_.MeasureText.size()));
 }
 
-void Player::PlayFirstChord() {
-  if (scanner_.BeatRoot[0] >= 0) {
-    PlayBeatChord();
-  } else if (scanner_.LastRoot >= 0) {
-    scanner_.BeatRoot[0] = scanner_.LastRoot;
-    scanner_.BeatType[0] = scanner_.LastType;
-    PlayBeatChord();
+bool Player::CarryLastChord() {
+  if (scanner_.BeatRoot[0] >= 0) return true;
+  if (scanner_.LastRoot < 0) return false;
+  scanner_.BeatRoot[0] = scanner_.LastRoot;
+  scanner_.BeatType[0] = scanner_.LastType;
+  return true;
+}
+
+void Player::ShowPassTempo() {
+  SongRecord* song = songs_.Current();
+  if (song == nullptr) return;
+  // The record keeps the song's own tempo; the Tempo label shows the pass's meanwhile.
+  const int16_t recorded = std::atomic_ref<int16_t>(song->Tempo).load(std::memory_order_relaxed);
+  if (const int16_t tempo = PassTempo(recorded, pass_); tempo != recorded) {
+    showsPassTempo_ = true;
+    ui_.Post([this, tempo] { songs_.display().SetTempoCaption(NumberText(tempo)); });
   }
 }
 
-bool Player::AdvanceTick() {
-  if (Tick == 1 && Beat == 1) conductor_.Downbeat();
-  switch (sectionRequest_.exchange(SectionRequest::None)) {
-    case SectionRequest::NextMain: conductor_.NextMain(); break;
-    case SectionRequest::Fill: conductor_.FillNow(); break;
-    case SectionRequest::None: break;
-  }
-  if (settings_.Fill && UpperAscii(scanner_.BraceText).find(U'F') != Text::npos) {
-    if (Tick == 1) {
-      ClickOn();
-    } else if (Tick == 2) {
-      ClickOff();
-    }
-  }
-  ++Tick;
-  if (Tick == kTicksPerBeat && Beat == Beats()) {
-    if (scanner_.TextPos > PlaySelEnd && PlaySelEnd != PlaySelStart) return false;
-    scanner_.ReadMeasure();
-    conductor_.MeasureAhead(scanner_.BraceText);
-  }
-  if (Tick > kTicksPerBeat) {
-    if (scanner_.MeasuresRead == 0) return false;
-    Tick = 1;
-    ++Beat;
-    if (Beat > Beats()) Beat = 1;
-    if (scanner_.BeatRoot[Beat - 1] >= 0) PlayBeatChord();
-  }
-  return true;
+bool Player::RepeatsSeamlessly() const {
+  // Both change only in play mode's locked controls and menus.
+  return settings_.Repeat && preferences_.seamlessRepeat;
+}
+
+void Player::SeekFirstMeasureAgain() {
+  // Read and highlighted as any next measure is; the keyboard runs on, so the sections of
+  // the first measure go out as they would before Start.
+  SeekFirstMeasure();
+  conductor_.BeforeStart();
+}
+
+void Player::BeginNextPass() {
+  // The first chord goes out as any chord change does, the carried one as after Start.
+  ++pass_;
+  ShowPassTempo();
+  CarryLastChord();
 }
 
 void Player::Rest(int beats) {
@@ -246,6 +287,7 @@ void Player::CountIn() {
   // The count-in does not test Playing: after Stop its remaining ticks run without waiting.
   while (Beat <= Beats()) {
     if (Tick == 1) {
+      PostPosition(PlayPosition::Phase::CountIn);
       ClickOn();
     } else if (Tick == 2) {
       ClickOff();
@@ -325,15 +367,30 @@ void Player::PlayBeatChord() {
   // The transposition may change while playing (a pedal); it applies from the next chord.
   const int semitones =
       std::atomic_ref<int>(preferences_.transpose).load(std::memory_order_relaxed);
-  if (semitones != 0) {
-    chord.root = ShiftRoot(chord.root, semitones);
-    chord.accidental = AccidentalAfterShift(chord.root, chord.accidental);
-    if (chord.bass >= 0) {
-      chord.bass = ShiftRoot(chord.bass, semitones);
-      chord.bassAccidental = AccidentalAfterShift(chord.bass, chord.bassAccidental);
-    }
-  }
-  voicing_.PlayChord(chord, Playing);
+  sounding_ = TransposedChord(chord, semitones);
+  voicing_.PlayChord(sounding_, Playing);
+}
+
+void Player::PostPosition(PlayPosition::Phase phase) {
+  if (!onPosition) return;
+  PlayPosition position;
+  position.phase = phase;
+  position.beat = Beat;
+  position.beats = Beats();
+  position.measureStart = scanner_.MeasureStart;
+  position.measureLength = static_cast<int32_t>(scanner_.MeasureText.size());
+  position.selStart = PlaySelStart;
+  position.selEnd = PlaySelEnd;
+  position.repeat = settings_.Repeat;
+  position.countsIn = settings_.Intro;
+  position.pass = pass_;
+  if (SongRecord* song = songs_.Current(); song != nullptr)
+    position.tempo =
+        PassTempo(std::atomic_ref<int16_t>(song->Tempo).load(std::memory_order_relaxed), pass_);
+  position.transpose = std::atomic_ref<int>(preferences_.transpose).load(std::memory_order_relaxed);
+  position.sounding = sounding_;
+  // A copy goes to the window; the performance never waits for it.
+  ui_.Post([this, position] { onPosition(position); });
 }
 
 void Player::RequestSection(SectionRequest request) {

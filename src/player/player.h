@@ -8,11 +8,14 @@
 #include "chords/chart_scanner.h"
 #include "chords/voicing.h"
 #include "conductor/conductor.h"
+#include "conductor/section_notices.h"
 #include "core/dialogs.h"
 #include "core/outcome.h"
 #include "midi/midi.h"
+#include "midi/short_message_sink.h"
 #include "player/performance_chart.h"
 #include "player/performance_host.h"
+#include "player/play_position.h"
 #include "player/play_clock.h"
 #include "player/play_controls.h"
 #include "player/ui_queue.h"
@@ -30,8 +33,14 @@ constexpr uint32_t kStop = 0xFC;
 constexpr uint32_t kContinue = 0xFB;
 constexpr uint32_t kSongPosition = 0xF2;
 constexpr int16_t kTicksPerBeat = 24;
-constexpr uint32_t kClickOnMsg = 0x643C99;
-constexpr uint32_t kClickOffMsg = 0x643C89;
+// Count-in and fill clicks: middle C (60) at velocity 100 on channel 10 (9 counted from 0),
+// General MIDI's percussion channel.
+constexpr int kClickChannel = 9;
+constexpr int kClickKey = 60;
+constexpr int kClickVelocity = 100;
+constexpr uint32_t kClickOnMsg = PackShortMsg(kNoteOn | kClickChannel, kClickKey, kClickVelocity);
+constexpr uint32_t kClickOffMsg =
+    PackShortMsg(kNoteOff | kClickChannel, kClickKey, kClickVelocity);
 
 // How playback runs: the Play button (window's thread) checks the song, locks the controls,
 // copies the chart and hands the performance to the host, which runs it on a timing thread in
@@ -77,12 +86,15 @@ class Player {
 
   // With "Follow the keyboard's clock" on, performances run on `follower` (set once).
   void SetFollower(KeyboardFollower* follower) { follower_ = follower; }
-  // True while a performance follows the keyboard's clock rather than sending its own.
-  bool Following() const { return following_; }
 
   // Runs on the window's thread when a performance ended at the end of its measures, not
   // by Stop, after play mode was left.
   std::function<void()> onEndedByItself;
+  // A sentence for the status bar, on the window's thread as Play is pressed.
+  std::function<void(const Text&)> onNotice;
+  // Runs on the window's thread with where the performance is, at every beat of the count-in
+  // and of the song and once at its end; set before the first Play, never while one plays.
+  std::function<void(const PlayPosition&)> onPosition;
 
   std::atomic<bool> Playing = false;
   int16_t Tick = 0;
@@ -107,12 +119,10 @@ class Player {
   void FinishPerformance(uint64_t run);
   void RunPass();
   bool PassesRemain() const;
-  // A pass's start: back to the chart's top, seek to the caret's measure, highlight it.
+  // A pass's start: no chord, beat 1, the caret's measure sought and highlighted.
   void SeekPassStart();
-  // The chord of the pass's first beat, or the last one parsed before it.
-  void PlayFirstChord();
-  // What follows one clock: fills, sections, the next measure, the next beat's chord. False
-  // when the pass ends with this clock.
+  // What follows one clock: fills, sections, the next measure (or, repeating seamlessly, the
+  // next pass), the next beat's chord. False when the pass ends with this clock.
   bool AdvanceTick();
   void Rest(int beats);
   void CountIn();
@@ -120,6 +130,17 @@ class Player {
   int16_t Beats();
   int32_t TextLength() const;
   void PlayBeatChord();
+  // The passes: the seek to the first measure and its highlight; beat 1 given the last chord
+  // parsed when it has none (false: no chord at all); the Tempo label during a pass.
+  void SeekFirstMeasure();
+  bool CarryLastChord();
+  void ShowPassTempo();
+  // Seamless repeat: a pass ends with its last beat whole and the next one follows on the
+  // running clock, without Stop, Start or count-in.
+  bool RepeatsSeamlessly() const;
+  void SeekFirstMeasureAgain();
+  void BeginNextPass();
+  void PostPosition(PlayPosition::Phase phase);
 
   SongCollection& songs_;
   Settings& settings_;
@@ -152,6 +173,9 @@ class Player {
   KeyboardFollower* follower_ = nullptr;
   // Chosen at Play on the window's thread, read by the performance it starts.
   bool following_ = false;
+  SectionNotices sectionNotices_;
+  // The chord PlayBeatChord last played, as moved by the transposition; the performance's own.
+  SpelledChord sounding_;
 };
 
 }  // namespace vamplet

@@ -18,6 +18,7 @@ enum class RemoteAction {
   Repeat,
   NextSection,
   Fill,
+  StageView,
 };
 
 struct RemoteActionInfo {
@@ -31,7 +32,7 @@ struct RemoteActionInfo {
   bool usableWhilePlaying;
 };
 
-inline constexpr std::array<RemoteActionInfo, 10> kRemoteActions{{
+inline constexpr std::array<RemoteActionInfo, 11> kRemoteActions{{
     {RemoteAction::PlayStop, "play-stop", U"Play / Stop", true},
     {RemoteAction::NextSong, "next-song", U"Next song", false},
     {RemoteAction::PreviousSong, "previous-song", U"Previous song", false},
@@ -43,6 +44,7 @@ inline constexpr std::array<RemoteActionInfo, 10> kRemoteActions{{
     // The keyboard's arrangement, under a keyboard profile; nothing while no song plays.
     {RemoteAction::NextSection, "next-section", U"Next section (Main A-D)", true},
     {RemoteAction::Fill, "fill", U"Fill", true},
+    {RemoteAction::StageView, "stage-view", U"Stage view on/off", true},
 }};
 
 // InfoOf and the assignments index the table by the action's value.

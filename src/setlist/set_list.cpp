@@ -13,16 +13,7 @@ void SetList::SetTitles(std::vector<Text> titles) {
 int16_t SetList::Step(SongCollection& songs, int direction) {
   const int count = static_cast<int>(titles_.size());
   if (count == 0) return 0;
-  const SongRecord* current = songs.Current();
-  int from = -1;
-  if (current != nullptr) {
-    if (position_ >= 0 && position_ < count && titles_[position_] == current->Title) {
-      from = position_;
-    } else {
-      for (int i = 0; i < count && from < 0; ++i)
-        if (titles_[i] == current->Title) from = i;
-    }
-  }
+  const int from = CurrentEntry(songs);
   int next = from >= 0 ? from + direction : (direction > 0 ? 0 : count - 1);
   for (; next >= 0 && next < count; next += direction) {
     if (const int16_t song = FindSongByTitle(songs, titles_[next]); song != 0) {
@@ -31,6 +22,17 @@ int16_t SetList::Step(SongCollection& songs, int direction) {
     }
   }
   return 0;
+}
+
+int SetList::CurrentEntry(SongCollection& songs) const {
+  const SongRecord* current = songs.Current();
+  if (current == nullptr) return -1;
+  const int count = static_cast<int>(titles_.size());
+  if (position_ >= 0 && position_ < count && titles_[position_] == current->Title)
+    return position_;
+  for (int i = 0; i < count; ++i)
+    if (titles_[i] == current->Title) return i;
+  return -1;
 }
 
 int16_t StepSongList(SongCollection& songs, int direction) {

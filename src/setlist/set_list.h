@@ -24,6 +24,9 @@ class SetList {
   // of the list. From a song that is not in the list, Next goes to the first entry and
   // Previous to the last. Entries whose title no song holds any more are passed over.
   int16_t Step(SongCollection& songs, int direction);
+  // The entry (0-based) the current song stands at: the one last stepped to when it still
+  // names the song, else the first that does; -1 when the song is not in the list.
+  int CurrentEntry(SongCollection& songs) const;
 
  private:
   std::vector<Text> titles_;

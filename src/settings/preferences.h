@@ -24,10 +24,11 @@ struct Preferences {
   // The chord mode "Exact (chord message)": chords go out as the keyboard profile's chord
   // message instead of in the fingering of the settings file.
   bool exactChords = false;
-  // The Korg Pa's MIDI In channels (1..16): Control takes the section program changes,
-  // Chord the notes its chord recognition reads whatever the split.
-  int korgControlChannel = 16;
-  int korgChordChannel = 15;
+  // The keyboard profile's own MIDI In channels (1..16), for a keyboard that has them (the
+  // Korg Pa): Control takes the section messages sent on a channel, Chord the notes its
+  // chord recognition reads whatever the split.
+  int controlChannel = 16;
+  int chordChannel = 15;
 
   // Semitones every chord is moved by as it is played; the chart's text stays as written.
   int transpose = 0;
@@ -41,6 +42,9 @@ struct Preferences {
   bool speedUpRepeats = false;
   int speedUpStep = 5;
   int speedUpTarget = 160;
+  // With Repeat on, passes follow one another on the running clock, each with its measures
+  // whole, instead of the keyboard being stopped and started anew for every pass.
+  bool seamlessRepeat = false;
 
   // The chord port by name as well as by its number in rifflo.CFG, so a keyboard plugged in
   // later or at another address is found again; "" names no port.
@@ -53,6 +57,11 @@ struct Preferences {
   bool followKeyboardClock = false;
   // Action id -> control ("note 1 60", "cc 1 64", "program 1 5").
   std::map<std::string, std::string> remoteControls;
+
+  // The stage view: the screen it fills by name ("" the main window's) and its light theme
+  // instead of the dark one.
+  std::string stageScreen;
+  bool stageLightTheme = false;
 
   // The file's entries this version does not know, kept as JSON text so that a newer
   // version's settings survive a run of this one.

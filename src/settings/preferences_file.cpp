@@ -2,6 +2,7 @@
 #include "settings/preferences_file.h"
 
 #include <algorithm>
+#include <utility>
 #include <nlohmann/json.hpp>
 
 #include "core/safe_file.h"
@@ -50,19 +51,30 @@ Entry BindRange(const char* name) {
 const Entry kEntries[] = {
     Bind<std::string, &Preferences::keyboard>("keyboard"),
     Bind<bool, &Preferences::exactChords>("exactChords"),
-    Bind<int, &Preferences::korgControlChannel>("korgControlChannel"),
-    Bind<int, &Preferences::korgChordChannel>("korgChordChannel"),
+    Bind<int, &Preferences::controlChannel>("controlChannel"),
+    Bind<int, &Preferences::chordChannel>("chordChannel"),
     BindRange<&Preferences::transpose, kMinTranspose, kMaxTranspose>("transpose"),
     Bind<bool, &Preferences::playNextSong>("playNextSong"),
     BindRange<&Preferences::nextSongPauseBeats, 0, kMaxNextSongPauseBeats>("nextSongPauseBeats"),
     Bind<bool, &Preferences::speedUpRepeats>("speedUpRepeats"),
     BindRange<&Preferences::speedUpStep, kMinSpeedUpStep, kMaxSpeedUpStep>("speedUpStep"),
     BindRange<&Preferences::speedUpTarget, kMinSpeedUpTarget, kMaxSpeedUpTarget>("speedUpTarget"),
+    Bind<bool, &Preferences::seamlessRepeat>("seamlessRepeat"),
     Bind<std::string, &Preferences::chordPortName>("chordPortName"),
     Bind<std::string, &Preferences::controlInputName>("controlInputName"),
     Bind<int, &Preferences::controlInputNumber>("controlInputNumber"),
     Bind<std::map<std::string, std::string>, &Preferences::remoteControls>("remoteControls"),
     Bind<bool, &Preferences::followKeyboardClock>("followKeyboardClock"),
+    Bind<std::string, &Preferences::stageScreen>("stageScreen"),
+    Bind<bool, &Preferences::stageLightTheme>("stageLightTheme"),
+};
+
+// Entries that earlier versions wrote under another name: a file that holds one is read as
+// if it held the current name (which wins when both are there), and is written back with
+// the current name only.
+constexpr std::pair<const char*, const char*> kFormerNames[] = {
+    {"korgControlChannel", "controlChannel"},
+    {"korgChordChannel", "chordChannel"},
 };
 
 }  // namespace
@@ -80,6 +92,13 @@ std::string EncodePreferences(const Preferences& preferences) {
 Text DecodePreferences(const std::string& json, Preferences& preferences) {
   Json document = Json::parse(json, nullptr, false);
   if (!document.is_object()) return U"it is not a settings file of this program";
+  for (const auto& [former, current] : kFormerNames) {
+    if (auto it = document.find(former); it != document.end()) {
+      Json value = std::move(*it);
+      document.erase(it);
+      if (!document.contains(current)) document[current] = std::move(value);
+    }
+  }
   for (const Entry& entry : kEntries) {
     if (auto it = document.find(entry.name); it != document.end()) {
       entry.read(*it, preferences);

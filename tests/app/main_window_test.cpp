@@ -227,7 +227,8 @@ void MainWindowTest::menuBarAsDesigned() {
                    "> Full fingered", "> Three fingers", "> Three fingers inverted",
                    "> Single finger (Yamaha)", "> Single finger (Roland)",
                    "> Exact (chord message)", "Text size", "Keyboard", "Transpose",
-                   "Practice loop...", "Control input", "Learn remote controls...\tCtrl+Shift+L"}));
+                   "Practice loop...", "Seamless repeat", "Control input",
+                   "Follow the keyboard's clock", "Learn remote controls...\tCtrl+Shift+L"}));
   QStringList transpose;
   for (QAction* item : w.mnuSetTranspose->actions())
     transpose << (item->isSeparator() ? QStringLiteral("-") : item->text());
@@ -525,7 +526,7 @@ void MainWindowTest::fingeringAndTextSizeMenus() {
 void MainWindowTest::keyboardMenuAndExactChords() {
   StoreSettings([](Settings& s) { s.Fingering = Fingering::ThreeFinger; });
   WriteFile(QStringLiteral("vamplet.json"),
-            R"({"keyboard": "korg", "exactChords": true, "korgControlChannel": 5})");
+            R"({"keyboard": "korg", "exactChords": true, "controlChannel": 5})");
   MainWindow& w = Start();
   QVERIFY(w.mnuSetChordExact->isChecked());
   for (QAction* item : w.mnuSetChordItems) QVERIFY(!item->isChecked());
@@ -538,7 +539,7 @@ void MainWindowTest::keyboardMenuAndExactChords() {
   QCOMPARE(w.App().preferences.keyboard, std::string("yamaha"));
   QVERIFY(w.mnuKeyboardItems[1]->isChecked() && !w.mnuKeyboardItems[2]->isChecked());
   w.mnuKorgChordChannel[2]->trigger();
-  QCOMPARE(w.App().preferences.korgChordChannel, 3);
+  QCOMPARE(w.App().preferences.chordChannel, 3);
   QVERIFY(w.mnuKorgChordChannel[2]->isChecked() && !w.mnuKorgChordChannel[14]->isChecked());
 
   // A fingering leaves the chord mode Exact, and keeps the fingering of rifflo.CFG.

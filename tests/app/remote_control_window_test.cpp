@@ -82,9 +82,11 @@ class RemoteControlWindowTest : public QObject {
     app.controlInput.Choose(1);
     app.remoteControls.Assign(RemoteAction::PlayStop, {RemoteControl::Note, 0, 60});
     w.frmSong->SelectChart(0, 0);
-    // The sections have no control of the window: like Play/Stop they serve a song that plays.
-    QWidget* controlOf[] = {w.Strip->btnPlay, w.Strip->btnTitle, w.Strip->btnTitle, nullptr,
-                            nullptr,          w.Strip->Tempo,    w.Strip->Tempo,    w.Strip->Repeat,
+    // The sections and the stage view have no control of the window: like Play/Stop they
+    // serve a song that plays.
+    QWidget* controlOf[] = {w.Strip->btnPlay, w.Strip->btnTitle, w.Strip->btnTitle,
+                            nullptr,          nullptr,           w.Strip->Tempo,
+                            w.Strip->Tempo,   w.Strip->Repeat,   w.Strip->btnPlay,
                             w.Strip->btnPlay, w.Strip->btnPlay};
     static_assert(std::size(controlOf) == kRemoteActions.size());
     int checked = 0;

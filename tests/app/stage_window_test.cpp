@@ -184,13 +184,13 @@ void StageWindowTest::transposeMenuShowsAndRemembersTheShift() {
     w.mnuTransposeItems[8]->trigger();             // +2
     QCOMPARE(w.App().preferences.transpose, 2);
     QVERIFY(!w.Strip->Transposition->isHidden());
-    QCOMPARE(w.Strip->Transposition->text(), QStringLiteral("Transposed +2"));
+    QCOMPARE(w.Strip->Transposition->text(), QStringLiteral("+2"));
     w.mnuTransposeUp->trigger();
-    QCOMPARE(w.Strip->Transposition->text(), QStringLiteral("Transposed +3"));
+    QCOMPARE(w.Strip->Transposition->text(), QStringLiteral("+3"));
     QVERIFY(w.mnuTransposeItems[9]->isChecked() && !w.mnuTransposeItems[8]->isChecked());
     for (int i = 0; i < 10; ++i) w.mnuTransposeDown->trigger();
     QCOMPARE(w.App().preferences.transpose, kMinTranspose);
-    QCOMPARE(w.Strip->Transposition->text(), QStringLiteral("Transposed -6"));
+    QCOMPARE(w.Strip->Transposition->text(), QStringLiteral("-6"));
     w.mnuTransposeItems[3]->trigger();  // -3
     w.close();
   }
@@ -198,7 +198,7 @@ void StageWindowTest::transposeMenuShowsAndRemembersTheShift() {
   window_.reset();
   MainWindow& w = Start();
   QCOMPARE(w.App().preferences.transpose, -3);
-  QCOMPARE(w.Strip->Transposition->text(), QStringLiteral("Transposed -3"));
+  QCOMPARE(w.Strip->Transposition->text(), QStringLiteral("-3"));
   QVERIFY(w.mnuTransposeItems[3]->isChecked());
 }
 

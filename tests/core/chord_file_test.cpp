@@ -166,6 +166,8 @@ TEST(ChordFileTest, OverflowStopsTheReadKeepsTheSongsAndForgetsTheName) {
   EXPECT_EQ(f.songs.SongCount, 2);
   EXPECT_EQ(f.songs.Songs[1].SongText, U".C|");
   EXPECT_EQ(f.songs.Songs[2].Title, U"two");
+  // The song the error cut short was never finished: its last chart line keeps its CR LF.
+  EXPECT_EQ(f.songs.Songs[2].SongText, U".G|\r\n");
   EXPECT_EQ(f.songs.CurrentSong, 1);
   EXPECT_TRUE(f.settings.ChordFileName.empty());
   EXPECT_TRUE(f.songs.FileChanged);
@@ -198,7 +200,7 @@ TEST(ChordFileTest, ReadLeavingNoSongStartsOneEmptySong) {
     bool complete;
   } cases[] = {
       {"empty file", "", true},
-      {"no title line", "just\r\nlyrics\r\nB:3\r\n", true},
+      {"no title line", "just\r\nlyrics\r\nB:3\r\n", false},
       {"overflow before the first song", "Q:99999\r\nT:never\r\n", false},
   };
   for (const Case& c : cases) {
@@ -216,6 +218,36 @@ TEST(ChordFileTest, ReadLeavingNoSongStartsOneEmptySong) {
   EXPECT_TRUE(ReadChordFile(unopened.songs).failed());
   ASSERT_NE(unopened.songs.Current(), nullptr);
   EXPECT_EQ(unopened.songs.SongCount, 1);
+}
+
+TEST(ChordFileTest, AFileWithoutSongsIsReportedAndCannotBeOverwritten) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool reported;
+  } cases[] = {
+      {"ChordPro", "{title: Blue}\n[C]words [F]more\n", true},
+      {"binary", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), true},
+      // A file with nothing in it loses nothing when saved over.
+      {"empty", "", false},
+      {"blank lines", " \r\n\t\r\n", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FileFixture f;
+    f.songs.FileChanged = true;
+    EXPECT_EQ(f.Read(c.bytes, "other.crd"), !c.reported);
+    const Text path = f.dir.File("other.crd");
+    EXPECT_EQ(f.outcome.message(),
+              c.reported ? U"\"" + path +
+                               U"\" holds no songs in Vamplet's chord format; File > Import... "
+                               U"reads ChordPro and iReal Pro."
+                         : Text());
+    EXPECT_EQ(f.settings.ChordFileName, c.reported ? Text() : path);
+    EXPECT_FALSE(f.songs.FileChanged);
+    EXPECT_EQ(f.songs.SongCount, 1);
+    EXPECT_EQ(ReadBytes(path), c.bytes);
+  }
 }
 
 TEST(ChordFileTest, CapacityFollowsTheNumberOfSongsUpToTheLimit) {

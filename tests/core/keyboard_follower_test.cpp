@@ -108,9 +108,9 @@ TEST(KeyboardFollowerTest, EachChordFollowsTheIncomingClockThatEndsTheBeatBefore
     std::vector<ClockMessage> script;
     bool repeat = false;
     std::string_view selection;  // the measure selected, or empty for the caret at the start
-    // The chord changes and releases, each at the nth clock of the script (0: the message
-    // before the first clock, the Start), or at a time given outright.
+    // The chord changes and releases with their times (Clock(script, n): the nth clock's).
     std::vector<std::pair<double, std::string>> expected;
+    bool seamless = false;  // Settings > Seamless repeat
   };
   const auto steady = Join({{At(0, kStart)}, Clocks(0, 150, 20, 20)});
   const auto accelerando = Join({{At(0, kStart)}, Clocks(0, 150, 30, 12)});
@@ -230,6 +230,7 @@ TEST(KeyboardFollowerTest, EachChordFollowsTheIncomingClockThatEndsTheBeatBefore
     SCOPED_TRACE(c.name);
     FollowRig rig;
     rig.settings.Repeat = c.repeat;
+    rig.engine.preferences.seamlessRepeat = c.seamless;
     const int32_t selStart = c.selection.empty() ? 0 : rig.At(c.selection);
     const Lines lines = rig.Follow(c.script, selStart, c.selection.empty() ? 0 : 1);
     Lines expected;

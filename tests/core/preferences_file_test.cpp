@@ -25,22 +25,47 @@ TEST(PreferencesFileTest, RoundTripKeepsEntriesThisVersionDoesNotKnow) {
 TEST(PreferencesFileTest, KeyboardConductorSettingsRoundTripAndWrongKindsStayDefault) {
   Preferences written;
   written.exactChords = true;
-  written.korgControlChannel = 3;
-  written.korgChordChannel = 4;
+  written.controlChannel = 3;
+  written.chordChannel = 4;
   Preferences read;
   ASSERT_TRUE(DecodePreferences(EncodePreferences(written), read).empty());
   EXPECT_TRUE(read.exactChords);
-  EXPECT_EQ(read.korgControlChannel, 3);
-  EXPECT_EQ(read.korgChordChannel, 4);
+  EXPECT_EQ(read.controlChannel, 3);
+  EXPECT_EQ(read.chordChannel, 4);
 
   Preferences mixed;
   ASSERT_TRUE(
       DecodePreferences(
-          R"({"exactChords": "yes", "korgControlChannel": [5], "korgChordChannel": 9})", mixed)
+          R"({"exactChords": "yes", "controlChannel": [5], "chordChannel": 9})", mixed)
           .empty());
   EXPECT_FALSE(mixed.exactChords);
-  EXPECT_EQ(mixed.korgControlChannel, 16);
-  EXPECT_EQ(mixed.korgChordChannel, 9);
+  EXPECT_EQ(mixed.controlChannel, 16);
+  EXPECT_EQ(mixed.chordChannel, 9);
+}
+
+TEST(PreferencesFileTest, ChannelsStoredUnderTheirFormerNamesAreReadAndWrittenUnderTheNewOnes) {
+  struct Case {
+    const char* json;
+    int control;
+    int chord;
+  } cases[] = {
+      {R"({"korgControlChannel": 5, "korgChordChannel": 6})", 5, 6},
+      // A file an earlier version wrote into after this one: the current name wins.
+      {R"({"korgControlChannel": 5, "controlChannel": 7, "korgChordChannel": 6})", 7, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    Preferences read;
+    ASSERT_TRUE(DecodePreferences(c.json, read).empty());
+    EXPECT_EQ(read.controlChannel, c.control);
+    EXPECT_EQ(read.chordChannel, c.chord);
+    const std::string written = EncodePreferences(read);
+    EXPECT_EQ(written.find("korg"), std::string::npos) << written;
+    Preferences again;
+    ASSERT_TRUE(DecodePreferences(written, again).empty());
+    EXPECT_EQ(again.controlChannel, c.control);
+    EXPECT_EQ(again.chordChannel, c.chord);
+  }
 }
 
 TEST(PreferencesFileTest, NumbersOutsideTheirBoundsReadAsTheNearestAndOthersAreSkipped) {

@@ -21,7 +21,11 @@ TEST(SectionMarkersTest, WordsCaseSeveralMarkersAndUnknownWords) {
       {U"intro 2", {S::Intro2}},
       {U"INTRO3", {S::Intro3}},
       {U"Intro 1", {S::Intro1}},
-      {U"Intro 4", {S::Intro1}},  // no fourth intro: the number is another word
+      {U"Intro 4", {S::Intro4}},
+      {U"Intro D", {S::Intro4}},  // as Yamaha names it, not Intro A and a stray D
+      {U"intro b", {S::Intro2}},
+      {U"Intro 5", {S::Intro1}},  // no fifth intro: the number is another word
+      {U"Intro E", {S::Intro1}},
       {U"Main A", {S::MainA}},
       {U"main b", {S::MainB}},
       {U"MAIN C", {S::MainC}},
@@ -34,6 +38,8 @@ TEST(SectionMarkersTest, WordsCaseSeveralMarkersAndUnknownWords) {
       {U"Ending", {S::Ending1}},
       {U"ending 2", {S::Ending2}},
       {U"Ending3", {S::Ending3}},
+      {U"Ending D", {S::Ending4}},
+      {U"ending 4", {S::Ending4}},
       {U"Main B Fill", {S::MainB, S::Fill}},
       {U"Fill, then Main C", {S::Fill, S::MainC}},
       {U"Intro;Main A", {S::Intro1, S::MainA}},

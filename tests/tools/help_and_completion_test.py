@@ -40,8 +40,8 @@ class HelpAndVersionTest(unittest.TestCase):
         for command in ["songs", "events", "export", "ports", "play"]:
             self.assertRegex(text, r"(?m)^  %s\b" % command)
         for option in ["--song", "--select", "--fingering", "--channel", "--intro", "--fill",
-                       "--repeat", "--no-chords", "--stop-at", "--port", "-o", "--version",
-                       "--follow", "--follow-ticks"]:
+                       "--repeat", "--seamless", "--no-chords", "--stop-at", "--port", "-o",
+                       "--version", "--follow", "--follow-ticks"]:
             self.assertRegex(text, r"(?m)^\s+%s\b.*\S" % re.escape(option))
 
 
@@ -59,7 +59,7 @@ class CompletionTest(unittest.TestCase):
 
     def test_offers_each_commands_own_options(self):
         shared = {"--song", "--select", "--fingering", "--channel", "--intro", "--fill",
-                  "--repeat", "--no-chords", "--stop-at"}
+                  "--repeat", "--seamless", "--no-chords", "--stop-at"}
         for command, own in [("events", {"--follow-ticks"}), ("export", {"-o"}),
                              ("play", {"--port", "--follow"})]:
             with self.subTest(command=command):

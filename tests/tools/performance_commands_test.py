@@ -59,6 +59,23 @@ with tempfile.TemporaryDirectory() as work:
 
     r = run("events", chords, "--repeat", "--stop-at", "6000")
     check(r.returncode == 0 and r.stdout.count("chord FA") == 2, "repeat until the Stop time")
+    # Seamless: one Start and one Stop, the clock on one grid across the loop.
+    r = run("events", chords, "--repeat", "--seamless", "--stop-at", "5990")
+    clocks = [float(l.split()[0]) for l in r.stdout.splitlines() if l.endswith(" chord F8")]
+    check(r.returncode == 0 and r.stdout.count("chord FA") == 1 and
+          r.stdout.count("chord FC") == 1, "seamless: one Start, one Stop")
+    check(clocks == [25.0 * i for i in range(240)], "seamless: 216 clocks a pass, then 24")
+
+    # A chord of unknown type is named once on standard error; standard output is as before.
+    unknown = os.path.join(work, "unknown.crd")
+    with open(unknown, "wb") as f:
+        f.write(b"T:Unknown\r\nB:2\r\nQ:125\r\n.Bbm9,C|Bbm9|C7x|\r\n")
+    r = run("events", unknown)
+    check(r.returncode == 0 and r.stderr.splitlines() == [
+        "vamplet-cli: Bbm9 plays as Bb (unknown chord type m9); see Help > Chord names",
+        "vamplet-cli: C7x plays as C (unknown chord type 7x); see Help > Chord names"],
+        "unknown chord types: " + r.stderr)
+    check(" chord F8" in r.stdout and "vamplet-cli" not in r.stdout, "events still printed")
 
     # export
     out = os.path.join(work, "out.mid")

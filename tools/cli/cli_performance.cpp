@@ -2,8 +2,10 @@
 #include "cli_performance.h"
 
 #include <cstdio>
+#include <set>
 
 #include "chordfile/chord_file.h"
+#include "chords/unknown_chords.h"
 #include "interchange/import_commands.h"
 #include "player/smf_writer.h"
 
@@ -26,9 +28,10 @@ CliPerformance::CliPerformance(const PerformanceOptions& options, PlayClock& clo
   Preferences& preferences = engine_.preferences;
   preferences.keyboard = options.keyboard;
   preferences.exactChords = options.exactChords;
-  preferences.korgControlChannel = options.controlChannel;
-  preferences.korgChordChannel = options.chordChannel;
+  preferences.controlChannel = options.controlChannel;
+  preferences.chordChannel = options.chordChannel;
   preferences.transpose = options.transpose;
+  preferences.seamlessRepeat = options.seamless;
   recorder_.SetChordSource([this] {
     return std::pair<int16_t, int16_t>{engine_.voicing.CurRoot, engine_.voicing.CurType};
   });
@@ -87,6 +90,13 @@ bool CliPerformance::Play() {
   recorder_.Clear();
   engine_.player.TogglePlay();
   return true;
+}
+
+void CliPerformance::ReportUnknownChords() {
+  std::set<Text> told;
+  for (const UnknownChord& chord : FindUnknownChords(song().SongText, engine_.preferences.exactChords))
+    if (told.insert(chord.symbol).second)
+      std::fprintf(stderr, "vamplet-cli: %s\n", ToUtf8(UnknownChordNotice(chord)).c_str());
 }
 
 void CliPerformance::ReportMessages() {

@@ -35,6 +35,9 @@ class CliPerformance {
   bool Play();
   // Prints the messages the engine or the ports would have shown in boxes, and forgets them.
   void ReportMessages();
+  // Prints, once per chord name, each chord of the song that plays as a major chord because
+  // its type is unknown, as the window's status bar says it.
+  void ReportUnknownChords();
   // A run that records instead of sounding: loads the song, takes the recorder as the chord
   // port, has `clock` press Stop at the --stop-at time and plays. Returns 0, or the exit
   // status of a failure after printing why.

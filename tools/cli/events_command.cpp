@@ -25,6 +25,7 @@ int EventsCommand(const Args& args) {
   const int status = keyboardClock.empty() ? performance.Record(clock)
                                            : performance.RecordFollowing(clock, keyboardClock);
   if (status != 0) return status;
+  performance.ReportUnknownChords();
   for (const std::string& line : performance.recorder().Lines()) std::printf("%s\n", line.c_str());
   return 0;
 }

@@ -120,6 +120,8 @@ std::optional<std::string> ParsePerformanceOptions(const Args& args, const Optio
       options.fill = true;
     } else if (arg == "--repeat") {
       options.repeat = true;
+    } else if (arg == "--seamless") {
+      options.seamless = true;
     } else if (arg == "--no-chords") {
       options.chords = false;
     } else if (arg.starts_with("-") && arg != "-") {

@@ -19,6 +19,7 @@ struct PerformanceOptions {
   bool intro = false;
   bool fill = false;
   bool repeat = false;
+  bool seamless = false;  // --seamless: with --repeat, passes follow on the running clock
   bool chords = true;
   std::string keyboard = "generic";  // --keyboard: the keyboard profile
   bool exactChords = false;          // --chords exact

@@ -1,0 +1,17 @@
+// Every measure of a chart, read as playback reads it, for what the window and the command
+// line tell about a chart before it plays.
+#pragma once
+
+#include <functional>
+
+#include "chords/chart_scanner.h"
+
+namespace vamplet {
+
+// Reads the measures of `chart` from the first to the last closed one, nothing highlighted;
+// `visit` sees the scanner after each (MeasureStart, MeasureEnd, the beats, BraceText).
+// `slashChords`: read "C/E" as playback does under the chord mode Exact.
+void ReadEveryMeasure(const Text& chart, bool slashChords,
+                      const std::function<void(const ChartScanner&)>& visit);
+
+}  // namespace vamplet

@@ -1,0 +1,141 @@
+// The window's status bar and chart marks on fakes: a chord of unknown type underlined and
+// named, the notice of Play and the keyboard's sections, the Seamless repeat item, and the
+// transposition in large type beside the strip.
+#include <QApplication>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <fstream>
+#include <memory>
+
+#include "app/main_window.h"
+#include "app/qt_text.h"
+#include "fakes/fake_dialogs.h"
+#include "fakes/fake_midi_out_service.h"
+#include "player/virtual_clock.h"
+
+namespace vamplet {
+
+class StatusNoticesTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void cleanup();
+  void unknownChordTypeIsUnderlinedAndNamed();
+  void playTellsOfSectionWordsAndShowsTheSections();
+  void seamlessRepeatIsASavedSetting();
+  void transpositionStandsLargeBesideTheStrip();
+
+ private:
+  MainWindow& Start();
+
+  std::unique_ptr<QTemporaryDir> dir_;
+  test::FakeDialogs dialogs_;
+  test::FakeMidiOutService midi_;
+  VirtualClock clock_;
+  std::unique_ptr<MainWindow> window_;
+};
+
+void StatusNoticesTest::init() {
+  dir_ = std::make_unique<QTemporaryDir>();
+  midi_.names = {"Vamplet built-in synthesizer"};
+  std::ofstream(dir_->filePath(QStringLiteral("chords.crd")).toStdString(), std::ios::binary)
+      << "T:Marked\r\nB:2\r\nQ:125\r\n.{Intro}C|{Main B}Bbm9|\r\n";
+}
+
+void StatusNoticesTest::cleanup() {
+  window_.reset();
+  dir_.reset();
+}
+
+MainWindow& StatusNoticesTest::Start() {
+  MainWindowOptions options;
+  options.splashMs = 0;
+  options.exitProcess = [] {};
+  options.dotsPerInch = 96;
+  options.timingThread = false;
+  window_ = std::make_unique<MainWindow>(dialogs_, midi_, clock_, options);
+  window_->Load(FromQString(dir_->path()));
+  return *window_;
+}
+
+void StatusNoticesTest::unknownChordTypeIsUnderlinedAndNamed() {
+  MainWindow& w = Start();
+  QCOMPARE(w.statusBar()->currentMessage(),
+           QStringLiteral("Bbm9 plays as Bb (unknown chord type m9); see Help > Chord names"));
+  const QList<QTextEdit::ExtraSelection> marks = w.frmSong->Song->extraSelections();
+  QCOMPARE(marks.size(), 1);
+  QCOMPARE(marks[0].cursor.selectedText(), QStringLiteral("m9"));
+  QCOMPARE(marks[0].format.underlineStyle(), QTextCharFormat::WaveUnderline);
+
+  // Under Exact a slash chord's bass is read: only the type before the slash is unknown.
+  w.frmSong->Song->setPlainText(QStringLiteral(".C7x/E|"));
+  QCOMPARE(w.frmSong->Song->extraSelections()[0].cursor.selectedText(), QStringLiteral("7x/E"));
+  w.mnuSetChordExact->trigger();
+  QCOMPARE(w.frmSong->Song->extraSelections()[0].cursor.selectedText(), QStringLiteral("7x"));
+  QCOMPARE(w.statusBar()->currentMessage(),
+           QStringLiteral("C7x/E plays as C/E (unknown chord type 7x); see Help > Chord names"));
+
+    // Corrected, the mark and the sentence go; a known chord says nothing.
+  w.frmSong->Song->setPlainText(QStringLiteral(".{Intro}C|{Main B}Bbm7|"));
+  QVERIFY(w.frmSong->Song->extraSelections().isEmpty());
+  QCOMPARE(w.statusBar()->currentMessage(), QString());
+}
+
+void StatusNoticesTest::playTellsOfSectionWordsAndShowsTheSections() {
+  MainWindow& w = Start();
+  Engine& app = w.App();
+  // Generic: the section words do nothing, which Play says once.
+  app.player.TogglePlay();
+  QVERIFY(w.statusBar()->currentMessage().startsWith(
+      QStringLiteral("The section words of this chart (Intro 1, Main B) do nothing")));
+  QVERIFY(w.chartNotices->Sections->isHidden());
+  w.statusBar()->clearMessage();
+  app.player.TogglePlay();
+  QCOMPARE(w.statusBar()->currentMessage(), QString());
+
+  // Under a profile the window shows what plays and what comes next.
+  app.preferences.keyboard = "yamaha";
+  QString during;
+  clock_.StopAt(clock_.Now() + 930, [&] {
+    during = w.chartNotices->Sections->text();
+    app.player.TogglePlay();
+  });
+  app.player.TogglePlay();
+  QCOMPARE(during, QStringLiteral("Intro 1, next: Main B"));
+  QVERIFY(w.chartNotices->Sections->isHidden());  // after Stop nothing is known
+}
+
+void StatusNoticesTest::seamlessRepeatIsASavedSetting() {
+  {
+    MainWindow& w = Start();
+    QVERIFY(!w.App().preferences.seamlessRepeat);
+    w.mnuSetSeamless->trigger();
+    QVERIFY(w.App().preferences.seamlessRepeat);
+    w.close();
+  }
+  window_.reset();
+  MainWindow& w = Start();
+  QVERIFY(w.App().preferences.seamlessRepeat);
+  emit w.mnuSet->aboutToShow();
+  QVERIFY(w.mnuSetSeamless->isChecked());
+}
+
+void StatusNoticesTest::transpositionStandsLargeBesideTheStrip() {
+  MainWindow& w = Start();
+  w.show();
+  w.mnuTransposeUp->trigger();
+  w.mnuTransposeUp->trigger();
+  QLabel* shown = w.Strip->Transposition;
+  QTRY_VERIFY(shown->isVisible());
+  QCOMPARE(shown->text(), QStringLiteral("+2"));
+  QVERIFY(shown->font().pointSizeF() >= 3 * w.Strip->font().pointSizeF());
+  QTRY_VERIFY(shown->geometry().left() > w.Strip->geometry().right());
+  QCOMPARE(shown->geometry().top(), w.Strip->geometry().top());
+}
+
+}  // namespace vamplet
+
+QTEST_MAIN(vamplet::StatusNoticesTest)
+#include "status_notices_test.moc"

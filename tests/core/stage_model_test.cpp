@@ -1,0 +1,208 @@
+// The stage view's model on a scripted performance: the chord that sounds, the changes ahead in
+// the order played, the place, section and lyrics; and between songs the prompt and the
+// remote step that waits to be confirmed.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/stage_song.h"
+#include "fakes/player_rig.h"
+
+namespace vamplet {
+namespace {
+
+using test::Rig;
+
+// Five measures of four beats on two chart lines, each with a lyric line under it.
+constexpr const char* kChart =
+    "Intro remark\n"
+    ".{Verse}C,,G7,|Am,,,|F,,G,|\n"
+    "La la la\n"
+    ".{Chorus}C,,,|Dm7,,G7,|\n"
+    "Sing it\n";
+
+struct Moment {
+  std::string chord;
+  std::vector<std::string> changes;
+  std::string position;
+  std::string section;
+  std::string lyric;
+  std::string nextLyric;
+};
+
+std::vector<std::string> Utf8(const std::vector<Text>& texts) {
+  std::vector<std::string> out;
+  for (const Text& text : texts) out.push_back(ToUtf8(text));
+  return out;
+}
+
+// Every frame the view would show, one per posted position, from a performance of the chart.
+struct StageRig {
+  explicit StageRig(bool intro, bool repeat = false) : rig(kChart, 4) {
+    rig.settings.Intro = intro;
+    rig.settings.Repeat = repeat;
+    rig.song().Title = U"Blue Bossa";
+    rig.song().SongText = rig.recorder.ChartText();
+    rig.player.onPosition = [this](const PlayPosition& position) {
+      model.ShowSong(DescribeStage(rig.engine));
+      model.Advance(position);
+      frames.push_back(model.Frame(rig.clock.Now()));
+    };
+  }
+  Moment At(size_t index) const {
+    const StageFrame& f = frames.at(index);
+    return {ToUtf8(f.chord),   Utf8(f.changes),    ToUtf8(f.position),
+            ToUtf8(f.section), ToUtf8(f.lyric), ToUtf8(f.nextLyric)};
+  }
+
+  Rig rig;
+  StageModel model{rig.engine.chordTypes};
+  std::vector<StageFrame> frames;
+};
+
+void ExpectMoment(const Moment& got, const Moment& want) {
+  EXPECT_EQ(got.chord, want.chord);
+  EXPECT_EQ(got.changes, want.changes);
+  EXPECT_EQ(got.position, want.position);
+  EXPECT_EQ(got.section, want.section);
+  EXPECT_EQ(got.lyric, want.lyric);
+  EXPECT_EQ(got.nextLyric, want.nextLyric);
+}
+
+// Frame index of measure m, beat b after a count-in of four beats.
+size_t Beat(int measure, int beat) { return static_cast<size_t>(4 + (measure - 1) * 4 + beat - 1); }
+
+TEST(StageModelTest, AWholeSongTransposedFromTheCountInToTheEnd) {
+  StageRig stage(/*intro=*/true);
+  stage.rig.engine.SetTranspose(2);
+  stage.rig.Play();
+  // 4 beats of count-in, 20 beats of song, the end.
+  ASSERT_EQ(stage.frames.size(), 25u);
+  const StageFrame& countIn = stage.frames[1];
+  EXPECT_EQ(countIn.countIn, 3);
+  EXPECT_EQ(Utf8(countIn.changes), (std::vector<std::string>{"D in 3", "A7 in 5", "Bm in 7"}));
+  EXPECT_EQ(ToUtf8(countIn.position), "Count-in");
+  const struct {
+    size_t frame;
+    Moment want;
+  } moments[] = {
+      {Beat(1, 1), {"D", {"A7 in 2", "Bm in 4", "G in 8"}, "Measure 1, beat 1 of 4", "Verse",
+                    "La la la", "Sing it"}},
+      {Beat(1, 2), {"D", {"A7 in 1", "Bm in 3", "G in 7"}, "Measure 1, beat 2 of 4", "Verse",
+                    "La la la", "Sing it"}},
+      {Beat(1, 3), {"A7", {"Bm in 2", "G in 6", "A in 8"}, "Measure 1, beat 3 of 4", "Verse",
+                    "La la la", "Sing it"}},
+      // A beat without a chord keeps the one before sounding.
+      {Beat(2, 4), {"Bm", {"G in 1", "A in 3", "D in 5"}, "Measure 2, beat 4 of 4", "Verse",
+                    "La la la", "Sing it"}},
+      {Beat(3, 4), {"A", {"D in 1", "Em7 in 5", "A7 in 7"}, "Measure 3, beat 4 of 4", "Verse",
+                    "La la la", "Sing it"}},
+      // The brace of the second chart line names the next section; no line follows it.
+      {Beat(4, 1), {"D", {"Em7 in 4", "A7 in 6"}, "Measure 4, beat 1 of 4", "Chorus", "Sing it",
+                    ""}},
+      {Beat(5, 4), {"A7", {}, "Measure 5, beat 4 of 4", "Chorus", "Sing it", ""}},
+  };
+  for (const auto& moment : moments) {
+    SCOPED_TRACE(moment.want.position);
+    ExpectMoment(stage.At(moment.frame), moment.want);
+  }
+  const StageFrame& end = stage.frames.back();
+  EXPECT_FALSE(end.playing);
+  EXPECT_EQ(ToUtf8(end.prompt), "Press Play (F5)");
+  EXPECT_EQ(ToUtf8(end.title), "Blue Bossa");
+  EXPECT_EQ(ToUtf8(end.transposition), "Transpose +2");
+}
+
+TEST(StageModelTest, ARepeatedSelectionLooksAheadRoundToItsFirstMeasure) {
+  // Measures 2 and 3 selected, Repeat on: after measure 3 comes measure 2 again, after a
+  // count-in of its own, and the next chart line is this one's again.
+  StageRig stage(/*intro=*/true, /*repeat=*/true);
+  const int32_t from = stage.rig.At("Am");
+  const int32_t to = stage.rig.At("G,|");
+  stage.rig.StopAt(4 * 480 + 8 * 480 + 4 * 480 + 2 * 480 + 10);
+  stage.rig.Play(from, to - from);
+  const size_t lastOfPass = 4 + 7;  // measure 3, beat 4 of the first pass
+  ExpectMoment(stage.At(lastOfPass), {"G", {"Am in 5", "F in 9", "G in 11"},
+                                      "Measure 3, beat 4 of 4", "Verse", "La la la", "La la la"});
+  // The second pass starts with the chord written, not the one left sounding.
+  ExpectMoment(stage.At(lastOfPass + 5), {"Am", {"F in 4", "G in 6", "Am in 12"},
+                                          "Measure 2, beat 1 of 4", "Verse", "La la la",
+                                          "La la la"});
+}
+
+TEST(StageModelTest, QueuedSectionShowsUntilTheNextBarLine) {
+  StageRig stage(/*intro=*/false);
+  stage.rig.player.onPosition = [&stage](const PlayPosition& position) {
+    stage.model.ShowSong(DescribeStage(stage.rig.engine));
+    stage.model.Advance(position);
+    if (position.phase == PlayPosition::Phase::Playing && position.beat == 2 &&
+        stage.frames.size() < 4)
+      stage.model.QueueSection(/*fill=*/false);
+    stage.frames.push_back(stage.model.Frame(0));
+  };
+  stage.rig.Play();
+  EXPECT_EQ(ToUtf8(stage.frames[1].sectionQueued), "Queued: next main");
+  EXPECT_EQ(ToUtf8(stage.frames[3].sectionQueued), "Queued: next main");
+  EXPECT_EQ(ToUtf8(stage.frames[4].sectionQueued), "");
+}
+
+// Between songs: the set list's place, the next song, the learned pedal; a remote step first
+// shows where it goes and goes only when pressed again within two seconds.
+TEST(StageModelTest, BetweenSongsAStepWaitsForItsSecondPress) {
+  StageRig stage(/*intro=*/false);
+  Engine& engine = stage.rig.engine;
+  SongCollection& songs = engine.songs;
+  songs.Songs.resize(4);
+  songs.SongCount = 3;
+  songs.Songs[2].Title = U"Autumn Leaves";
+  songs.Songs[2].Beats = 4;
+  songs.Songs[2].Tempo = 100;
+  songs.Songs[3].Title = U"Caravan";
+  songs.Songs[3].Beats = 4;
+  songs.Songs[3].Tempo = 100;
+  ASSERT_FALSE(engine.ChangeSetList({U"Blue Bossa", U"Autumn Leaves", U"Caravan"}).failed());
+  engine.remoteControls.Assign(RemoteAction::PlayStop, {RemoteControl::Note, 0, 60});
+  double now = 0;
+  StageModel& model = stage.model;
+  engine.BeforeRemoteAction = [&](RemoteAction action) {
+    if (action != RemoteAction::NextSong && action != RemoteAction::PreviousSong) return true;
+    const int direction = action == RemoteAction::NextSong ? +1 : -1;
+    return model.ConfirmStep(direction, StepTitle(engine, direction), now);
+  };
+  const auto frame = [&] {
+    model.ShowSong(DescribeStage(engine));
+    return model.Frame(now);
+  };
+
+  StageFrame shown = frame();
+  EXPECT_EQ(ToUtf8(shown.setListEntry), "Song 1 of 3");
+  EXPECT_EQ(ToUtf8(shown.nextSong), "Next: Autumn Leaves");
+  EXPECT_EQ(ToUtf8(shown.prompt), "Press Play (pedal: Note 60, channel 1)");
+
+  // A stray press: shown for two seconds, then forgotten with nothing changed.
+  engine.RunRemoteAction(RemoteAction::NextSong);
+  EXPECT_EQ(songs.CurrentSong, 1);
+  EXPECT_EQ(ToUtf8(frame().prompt), "Next: Autumn Leaves (press again to go)");
+  now = 2100;
+  EXPECT_EQ(ToUtf8(frame().prompt), "Press Play (pedal: Note 60, channel 1)");
+  engine.RunRemoteAction(RemoteAction::NextSong);
+  EXPECT_EQ(songs.CurrentSong, 1);
+  // A Previous in between does not confirm a Next.
+  now = 2500;
+  engine.RunRemoteAction(RemoteAction::PreviousSong);
+  engine.RunRemoteAction(RemoteAction::NextSong);
+  EXPECT_EQ(songs.CurrentSong, 1);
+  now = 3000;
+  engine.RunRemoteAction(RemoteAction::NextSong);
+  EXPECT_EQ(songs.CurrentSong, 2);
+  shown = frame();
+  EXPECT_EQ(ToUtf8(shown.title), "Autumn Leaves");
+  EXPECT_EQ(ToUtf8(shown.setListEntry), "Song 2 of 3");
+  EXPECT_EQ(ToUtf8(shown.nextSong), "Next: Caravan");
+  EXPECT_EQ(ToUtf8(shown.tempo), "100 BPM");
+  EXPECT_EQ(ToUtf8(shown.prompt), "Press Play (pedal: Note 60, channel 1)");
+}
+
+}  // namespace
+}  // namespace vamplet
