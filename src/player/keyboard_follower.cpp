@@ -108,10 +108,13 @@ KeyboardFollower::PassEnd KeyboardFollower::RunPass(int32_t startTick) {
     if (status != kTimingClock) continue;  // Continue and Song Position only while stopped
     ClockArrived(message->timeMs);
     ++position_;
+    const int pass = p.pass_;
     if (!p.AdvanceTick()) {
       end = PassEnd::Finished;
       break;
     }
+    // A seamless repeat began the next pass with this clock: Continue counts from there.
+    if (p.pass_ != pass) position_ = 0;
     if (p.Tick == 1 && measuredBpm_ > 0)
       Show(U"Keyboard: " + NumberText(std::lround(measuredBpm_)));
   }

@@ -170,6 +170,9 @@ class Player {
   bool showsPassTempo_ = false;
   // Set on the window's thread, taken on the timing thread.
   std::atomic<SectionRequest> sectionRequest_ = SectionRequest::None;
+  // Seamless repeat: the seek to the next pass is done, and the pass begins with the clock
+  // that ends the current beat.
+  bool nextPassDue_ = false;
   KeyboardFollower* follower_ = nullptr;
   // Chosen at Play on the window's thread, read by the performance it starts.
   bool following_ = false;
