@@ -13,6 +13,7 @@
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -24,6 +25,12 @@
 #include "platform/steady_clock.h"
 #include "platform/threaded_performance.h"
 #include "songs/song_ranges.h"
+
+#ifdef VAMPLET_BENCH_STAGE_VIEW
+#include <QApplication>
+
+#include "app/stage_window.h"
+#endif
 
 namespace {
 
@@ -83,10 +90,15 @@ int main(int argc, char** argv) {
   double seconds = 60;
   int tempo = 120;
   bool block = false;
+  bool stageView = false;
   int busy = 0;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--block") == 0) {
       block = true;
+#ifdef VAMPLET_BENCH_STAGE_VIEW
+    } else if (std::strcmp(argv[i], "--stage-view") == 0) {
+      stageView = true;
+#endif
     } else if (std::strcmp(argv[i], "--busy") == 0) {
       busy = 2;
     } else if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
@@ -96,8 +108,11 @@ int main(int argc, char** argv) {
     } else {
       std::fprintf(stderr,
                    "usage: play_timing_bench [--seconds S] [--tempo BPM] [--block] "
-                   "[--busy]\n  --block: the window's thread blocks 200 ms every 2 s\n"
-                   "  --busy: two busy processes run on the machine meanwhile\n");
+                   "[--busy] [--stage-view]\n"
+                   "  --block: the window's thread blocks 200 ms every 2 s\n"
+                   "  --busy: two busy processes run on the machine meanwhile\n"
+                   "  --stage-view: the stage view is open full screen and redrawn every 5 ms\n"
+                   "    (a build with the window program; bench/stage_view_timing.sh)\n");
       return 2;
     }
   }
@@ -126,7 +141,26 @@ int main(int argc, char** argv) {
   engine.songs.CurrentSong = 1;
   engine.songs.Songs[1].Beats = 4;
   engine.songs.Songs[1].Tempo = static_cast<int16_t>(tempo);
+  engine.songs.Songs[1].Title = U"Timing";
+  engine.songs.Songs[1].SongText = chart;
   engine.midi.OpenMidiPorts();
+
+  // The stage view follows the performance's posts on this thread, as in the window program.
+  std::function<void()> redraw = [] {};
+#ifdef VAMPLET_BENCH_STAGE_VIEW
+  std::unique_ptr<QApplication> qt;
+  std::unique_ptr<StageWindow> stage;
+  if (stageView) {
+    qt = std::make_unique<QApplication>(argc, argv);
+    stage = std::make_unique<StageWindow>(engine);
+    engine.player.onPosition = [&stage](const PlayPosition& position) { stage->Advance(position); };
+    stage->Open(QString(), nullptr);
+    redraw = [&stage] {
+      stage->repaint();
+      QCoreApplication::processEvents();
+    };
+  }
+#endif
 
   const std::vector<pid_t> busyPids = StartBusyProcesses(busy);
   const double cpuStart = ProcessorSeconds();
@@ -137,6 +171,7 @@ int main(int argc, char** argv) {
   double nextBlock = wallStart + 2000;
   while (clock.Now() - wallStart < seconds * 1000) {
     ui.RunPending();
+    redraw();
     if (block && clock.Now() >= nextBlock) {
       std::this_thread::sleep_for(std::chrono::milliseconds(200));
       nextBlock += 2000;
@@ -166,11 +201,12 @@ int main(int argc, char** argv) {
   std::vector<double> lateMs;
   for (const test::Sent& tick : ticks) lateMs.push_back(tick.sent - tick.due);
   std::printf(
-      "in-process %s%s: %zu ticks at %d BPM over %.1f s, lost %ld, tempo error %+.5f %%, "
+      "in-process %s%s%s: %zu ticks at %d BPM over %.1f s, lost %ld, tempo error %+.5f %%, "
       "lateness p50 %.3f ms p99 %.3f ms max %.3f ms, CPU %.2f %% of a core\n",
       block ? "window blocked 200 ms every 2 s" : "window free", busy ? ", 2 busy processes" : "",
-      ticks.size(), tempo, wall, expected - static_cast<long>(ticks.size()),
-      (period / measured - 1.0) * 100.0, Percentile(lateMs, 50), Percentile(lateMs, 99),
+      stageView ? ", stage view open and redrawn" : "", ticks.size(), tempo, wall,
+      expected - static_cast<long>(ticks.size()), (period / measured - 1.0) * 100.0,
+      Percentile(lateMs, 50), Percentile(lateMs, 99),
       *std::max_element(lateMs.begin(), lateMs.end()), cpu / wall * 100.0);
   return 0;
 }

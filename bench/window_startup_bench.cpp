@@ -32,7 +32,7 @@ class PrintingDialogs : public Dialogs {
     return buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::No;
   }
   void SetHourglass(bool) override {}
-  std::optional<Text> FileDialog(FileDialogMode, const Text&, const Text&, int) override {
+  std::optional<Text> FileDialog(FileDialogMode, const Text&, const Text&, int, int*) override {
     return std::nullopt;
   }
 };

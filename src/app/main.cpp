@@ -1,12 +1,16 @@
 // The window program's entry: the application object, the real seams and the main window.
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 
 #include "app/main_window.h"
 #include "app/qt_dialogs.h"
+#include "app/qt_text.h"
 #include "app/value_label.h"
+#include "chordfile/recovery_store.h"
 #include "platform/rtmidi_input.h"
 #include "platform/steady_clock.h"
 #include "platform/system_midi_service.h"
@@ -43,9 +47,16 @@ int main(int argc, char** argv) {
   options.controlInput = &controlInput;
   options.installedHelpFile = QDir::cleanPath(QCoreApplication::applicationDirPath() +
                                               QStringLiteral("/" VAMPLET_HELP_FILE_FROM_PROGRAM));
+  options.recoveryFolder = vamplet::ToQString(vamplet::DefaultRecoveryFolder());
   vamplet::MainWindow window(dialogs, *midi, clock, options);
   dialogs.SetParent(&window);
   QApplication::setWindowIcon(window.windowIcon());
+  // The end-to-end test of the autosave types into the Title box as a user would, as soon as
+  // start-up has read the chord file and runs the event loop (under a message box, too).
+  if (const char* typed = std::getenv("VAMPLET_TEST_TYPE_TITLE")) {
+    const QString title = QString::fromUtf8(typed);
+    QTimer::singleShot(0, &window, [&window, title] { window.Strip->Title->setText(title); });
+  }
   window.Load();
   return application.exec();
 }

@@ -12,12 +12,14 @@
 #include <QStatusBar>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <cmath>
 #include <iterator>
 #include <optional>
 #include <utility>
 
 #include "app/practice_dialog.h"
 #include "app/qt_text.h"
+#include "app/recovery_dialog.h"
 #include "app/remote_learn_dialog.h"
 #include "app/set_list_dialog.h"
 #include "app/transpose_chart_dialog.h"
@@ -97,10 +99,28 @@ MainWindow::MainWindow(Dialogs& dialogs, MidiOutService& midiService, PlayClock&
                            : NoControlInput());
   createActions();
   createRemoteActions();
+  createStageActions();
   createMenus();
   connectControls();
+  connectRecovery();
   updateActions();
   updateTitle();
+}
+
+void MainWindow::connectRecovery() {
+  if (options.recoveryFolder.isEmpty()) return;
+  Engine& app = *app_;
+  app.recovery.SetFolder(FromQString(options.recoveryFolder));
+  app.OfferRecovery = [this, &app](const std::vector<RecoveryEntry>& left) {
+    RecoveryDialog::Offer(app.recoveryCommands, app.recovery, left, this);
+    updateTitle();
+  };
+  autosaveTimer_ = new QTimer(this);
+  autosaveTimer_->setSingleShot(true);
+  connect(autosaveTimer_, &QTimer::timeout, this, [this, &app] {
+    autosaveTimer_->start(static_cast<int>(std::ceil(app.PollAutosave())));
+  });
+  autosaveTimer_->start(static_cast<int>(Autosave::kPollMs));
 }
 
 MainWindow::~MainWindow() = default;
@@ -133,7 +153,7 @@ void MainWindow::createActions() {
   mnuSongAdd =
       AddItem(mnuSong, QStringLiteral("Add song"), UpdatingTitle([&app] { app.editor.AddSong(); }));
   mnuSongDelete = AddItem(mnuSong, QStringLiteral("Delete song..."),
-                          UpdatingTitle([&app] { app.editor.DeleteSong(); }));
+                          UpdatingTitle([&app] { app.DeleteSong(); }));
   mnuSong->addSeparator();
   // Page turner pedals send Page Up and Page Down; with Ctrl they leave the chart's scrolling.
   mnuSongPrevious = AddItem(mnuSong, QStringLiteral("Previous song"),
@@ -142,8 +162,9 @@ void MainWindow::createActions() {
   mnuSongNext =
       AddItem(mnuSong, QStringLiteral("Next song"), UpdatingTitle([&app] { app.NextSong(); }));
   mnuSongNext->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown));
-  mnuSongSetList = AddItem(mnuSong, QStringLiteral("Set list..."),
-                           [this, &app] { SetListDialog::Edit(app, this); });
+  mnuSongSetList =
+      AddItem(mnuSong, QStringLiteral("Set list..."),
+              UpdatingTitle([this, &app] { SetListDialog::Edit(app, this); }));
   mnuSongSetList->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
   mnuSongTransposeChart =
       AddItem(mnuSong, QStringLiteral("Transpose chart..."), [this] { transposeChart(); });
@@ -303,7 +324,7 @@ void MainWindow::createRemoteActions() {
 }
 
 void MainWindow::createMenus() {
-  for (QMenu* menu : {mnuFile, mnuSong, mnuSet, mnuHelp}) menuBar()->addMenu(menu);
+  for (QMenu* menu : {mnuFile, mnuSong, mnuView, mnuSet, mnuHelp}) menuBar()->addMenu(menu);
 }
 
 QAction* MainWindow::AddMenuItem(QMenu* menu, std::vector<QAction*>& items,

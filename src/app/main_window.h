@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMenu>
+#include <QTimer>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "app/qt_seams.h"
 #include "app/select_dialog.h"
 #include "app/song_window.h"
+#include "app/stage_window.h"
 #include "app/twips.h"
 #include "engine/engine.h"
 #include "platform/threaded_performance.h"
@@ -36,6 +38,9 @@ struct MainWindowOptions {
   bool timingThread = true;
   // Where remote controls arrive; none gives an empty "Control input" menu.
   MidiInService* controlInput = nullptr;
+  // Where changed collections are autosaved and the start-up looks for left-over ones;
+  // empty: no autosave.
+  QString recoveryFolder;
 };
 
 class MainWindow : public QMainWindow {
@@ -63,6 +68,8 @@ class MainWindow : public QMainWindow {
   // Song > Transpose chart...: asks for the shift and rewrites the chart box's chords as
   // one edit of the box, which the box's own undo (Ctrl+Z) takes back.
   void transposeChart();
+  // Opens the stage view full screen on the chosen screen, or leaves it.
+  void toggleStageView();
 
   KeyStrip* Strip;
   QMdiArea* Mdi;
@@ -72,6 +79,13 @@ class MainWindow : public QMainWindow {
   QMenu* mnuSong;
   QMenu* mnuSet;
   QMenu* mnuHelp;
+  // View > Stage view (F11) and its theme; Settings > Stage screen.
+  QMenu* mnuView;
+  QAction* mnuViewStage;
+  QAction* mnuViewStageLight;
+  QMenu* mnuSetStageScreen;
+  // A window of its own, kept while the program runs so it follows every performance.
+  StageWindow* stageWindow;
   QMenu* mnuSetPortChords;
   QMenu* mnuSetChannelChords;
   QMenu* mnuSetChord;
@@ -133,9 +147,12 @@ class MainWindow : public QMainWindow {
   void createActions();
   void createMenus();
   void connectControls();
+  // The autosave's timer and the start-up's offer of left-over collections.
+  void connectRecovery();
   // `command`, then the title, which every command may change.
   std::function<void()> UpdatingTitle(std::function<void()> command);
   void createRemoteActions();
+  void createStageActions();
 
   TwipScale scale_;
   QtSongDisplay songDisplay_;
@@ -148,6 +165,8 @@ class MainWindow : public QMainWindow {
   ImmediateUiQueue immediateUi_;
   InlinePerformance inlinePerformance_;
   std::unique_ptr<Engine> app_;
+  // Looks at the collection for the autosave, as often as it asks.
+  QTimer* autosaveTimer_ = nullptr;
   // After the engine, so the timing thread has ended before the engine goes.
   std::unique_ptr<ThreadedPerformance> threadedPerformance_;
 };

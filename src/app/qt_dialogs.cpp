@@ -43,6 +43,16 @@ MsgAnswer QtDialogs::MessageBox(const Text& text, const Text& caption, MsgButton
   return MsgAnswer::No;
 }
 
+void QtDialogs::ReportBox(const Text& text, const Text& details, const Text& caption) {
+  QMessageBox box(QMessageBox::Information, ToQString(caption.empty() ? kAppCaption : caption),
+                  ToQString(text), QMessageBox::Ok, Parent());
+  if (!details.empty()) box.setDetailedText(ToQString(details));
+  const bool busy = hourglass_;
+  if (busy) QApplication::setOverrideCursor(Qt::ArrowCursor);
+  box.exec();
+  if (busy) QApplication::restoreOverrideCursor();
+}
+
 void QtDialogs::SetHourglass(bool on) {
   if (on == hourglass_) return;
   hourglass_ = on;
@@ -65,8 +75,24 @@ QStringList QtDialogs::NameFilters(const Text& filter) {
   return filters;
 }
 
+namespace {
+
+// The 1-based entry of `filters` chosen in `dialog`; with the details hidden it names the
+// entry by its description alone.
+int ChosenFilter(const QFileDialog& dialog, const QStringList& filters) {
+  const QString chosen = dialog.selectedNameFilter();
+  for (qsizetype i = 0; i < filters.size(); ++i) {
+    if (filters[i] == chosen || filters[i].startsWith(chosen + QStringLiteral(" (")))
+      return static_cast<int>(i) + 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
 std::optional<Text> QtDialogs::FileDialog(FileDialogMode mode, const Text& initialDir,
-                                          const Text& filter, int filterIndex) {
+                                          const Text& filter, int filterIndex,
+                                          int* chosenFilter) {
   QFileDialog dialog(Parent(), QString(), ToQString(initialDir));
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setOption(QFileDialog::HideNameFilterDetails);
@@ -83,6 +109,7 @@ std::optional<Text> QtDialogs::FileDialog(FileDialogMode mode, const Text& initi
   const bool accepted = dialog.exec() == QDialog::Accepted;
   if (busy) QApplication::restoreOverrideCursor();
   if (!accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  if (chosenFilter) *chosenFilter = ChosenFilter(dialog, filters);
   return FromQString(dialog.selectedFiles().constFirst());
 }
 

@@ -17,9 +17,10 @@ class QtDialogs : public Dialogs {
 
   MsgAnswer MessageBox(const Text& text, const Text& caption, MsgButtons buttons,
                        MsgIcon icon) override;
+  void ReportBox(const Text& text, const Text& details, const Text& caption) override;
   void SetHourglass(bool on) override;
   std::optional<Text> FileDialog(FileDialogMode mode, const Text& initialDir, const Text& filter,
-                                 int filterIndex) override;
+                                 int filterIndex, int* chosenFilter = nullptr) override;
 
   void SetParent(QWidget* parent) { parent_ = parent; }
 

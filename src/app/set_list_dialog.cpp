@@ -7,7 +7,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -138,17 +137,15 @@ std::vector<Text> SetListDialog::Titles() const {
   return titles;
 }
 
-Outcome SetListDialog::Store() {
+void SetListDialog::Store() {
   app_.preferences.playNextSong = PlayNext->isChecked();
   app_.preferences.nextSongPauseBeats = PauseBeats->value();
-  return app_.ChangeSetList(Titles());
+  app_.ChangeSetList(Titles());
 }
 
 void SetListDialog::Edit(Engine& app, QWidget* parent) {
   SetListDialog dialog(app, parent);
-  if (dialog.exec() != QDialog::Accepted) return;
-  if (const Outcome stored = dialog.Store(); stored.failed())
-    QMessageBox::warning(parent, QStringLiteral("Vamplet"), ToQString(stored.message()));
+  if (dialog.exec() == QDialog::Accepted) dialog.Store();
 }
 
 bool SetListDialog::eventFilter(QObject* watched, QEvent* event) {

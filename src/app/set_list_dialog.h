@@ -23,15 +23,16 @@ class SetListDialog : public QDialog {
  public:
   SetListDialog(Engine& app, QWidget* parent);
 
-  // Shows the dialog modally; on OK the set list and the option are kept, the file written.
+  // Shows the dialog modally; on OK the set list and the option are kept. The set list file
+  // is written with the chord file's next save.
   static void Edit(Engine& app, QWidget* parent);
 
   void AddSelected();
   void RemoveSelected();
   void MoveSelected(int direction);
   std::vector<Text> Titles() const;
-  // Keeps the set list and the option; the sentence of a failed write, or empty.
-  Outcome Store();
+  // Keeps the set list and the option.
+  void Store();
 
   QListWidget* Songs;
   QListWidget* Entries;

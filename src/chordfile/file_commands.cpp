@@ -1,10 +1,7 @@
 // The File menu's commands: new, open, save, save as, and the question before a change is lost.
 #include "chordfile/file_commands.h"
 
-#include <ctime>
-#include <filesystem>
 #include <optional>
-#include <system_error>
 
 #include "chordfile/chord_file.h"
 
@@ -16,18 +13,6 @@ const Text kSaveQuestion = U"Chord file has been changed, save it?";
 const Text kOpenFilter = U"All Files (*.*)|*.*|Chord Files (*.crd)|*.crd";
 const Text kSaveFilter = U"All Files (*.*)|*.*|Song Files (*.crd)|*.crd";
 constexpr int kCrdFilter = 2;
-
-Text RecoveryName(int attempt) {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M", &local);
-  std::string name = std::string("recovered-") + stamp;
-  // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) about "-" + a string.
-  if (attempt > 1) name.append("-").append(std::to_string(attempt));
-  return FromUtf8(name + ".crd");
-}
 
 }  // namespace
 
@@ -56,27 +41,9 @@ Outcome FileCommands::SaveCollection(bool askName) {
   dialogs_.SetHourglass(false);
   if (saved.ok()) {
     songs_.FileChanged = false;
-    if (settings_.ChordFileName != before && onFileRenamed) onFileRenamed();
+    if (onSaved) onSaved(settings_.ChordFileName != before);
   }
   return saved;
-}
-
-// Writes the collection to a new file named by the time, in the program's directory or
-// else in the temporary directory. Returns its path, or empty when no copy could be written.
-Text FileCommands::WriteRecoveryFile() {
-  std::vector<Text> dirs{settings_.ProgramDir};
-  std::error_code ec;
-  const std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
-  if (!ec) dirs.push_back(FromUtf8(temp.string()) + U"/");
-  for (const Text& dir : dirs) {
-    for (int attempt = 1; attempt <= 50; ++attempt) {
-      const Text path = dir + RecoveryName(attempt);
-      if (!FindFile(path).empty()) continue;
-      if (WriteChordFile(songs_, path).ok()) return path;
-      break;
-    }
-  }
-  return {};
 }
 
 void FileCommands::Show(const Outcome& outcome) {
@@ -84,29 +51,36 @@ void FileCommands::Show(const Outcome& outcome) {
     dialogs_.MessageBox(outcome.message(), kAppCaption, MsgButtons::Ok, MsgIcon::None);
 }
 
-bool FileCommands::AskSaveChanges() {
-  if (!songs_.FileChanged) return true;
+bool FileCommands::AskSaveChanges() { return AskToSave() != SaveAnswer::Cancelled; }
+
+FileCommands::SaveAnswer FileCommands::AskToSave() {
+  if (!songs_.FileChanged) return SaveAnswer::Done;
   const MsgAnswer answer =
       dialogs_.MessageBox(kSaveQuestion, kAppCaption, MsgButtons::YesNoCancel, MsgIcon::Question);
-  if (answer == MsgAnswer::Cancel) return false;
-  if (answer != MsgAnswer::Yes) return true;
+  if (answer == MsgAnswer::Cancel) return SaveAnswer::Cancelled;
+  if (answer != MsgAnswer::Yes) return SaveAnswer::Declined;
   const Outcome saved = SaveCollection(IsBlank(settings_.ChordFileName));
   // Cancelling the file dialog that names the file cancels the command too.
-  if (saved.cancelled()) return false;
-  if (saved.ok()) return true;
-  // The command that asked goes on and may replace the collection, so keep a copy first.
-  const Text recovery = WriteRecoveryFile();
+  if (saved.cancelled()) return SaveAnswer::Cancelled;
+  if (saved.ok()) return SaveAnswer::Done;
+  // The command that asked goes on and may replace the collection, so keep a copy first; the
+  // next start offers it.
+  const Text recovery = recovery_.Keep(songs_, settings_.ChordFileName);
   Show(Outcome::Failed(recovery.empty()
                            ? saved.message() + U" No copy could be written elsewhere either."
                            : saved.message() + U" The songs were saved to \"" + recovery +
                                  U"\" instead."));
-  return true;
+  return SaveAnswer::Done;
 }
 
 void FileCommands::NewFile() {
-  if (!AskSaveChanges()) return;
+  const SaveAnswer answer = AskToSave();
+  if (answer == SaveAnswer::Cancelled) return;
   songs_.NewChordFile();
   if (onCollectionReplaced) onCollectionReplaced();
+  // The new collection counts as changed only when the user chose not to save the old one;
+  // whatever showing the empty song stirred up, nothing of it is the user's.
+  songs_.FileChanged = answer == SaveAnswer::Declined;
 }
 
 void FileCommands::OpenFile() {
@@ -130,10 +104,5 @@ void FileCommands::SaveFile() { Show(SaveCollection(IsBlank(settings_.ChordFileN
 void FileCommands::SaveFileAs() { Show(SaveCollection(true)); }
 
 bool FileCommands::SongWindowUnload() { return AskSaveChanges(); }
-
-Text FileCommands::KeepRecoveryCopy() {
-  if (!songs_.FileChanged) return {};
-  return WriteRecoveryFile();
-}
 
 }  // namespace vamplet

@@ -39,6 +39,7 @@ void Voicing::PlayChord(const SpelledChord& chord, bool playing) {
 
   CurRoot = chord.root;
   CurType = chord.type;
+  CurChord = chord;
   const ChordTypeDef& type = types_.ChordTypes[CurType];
   const bool asMessage = messages_ != nullptr && messages_->SendsChordMessages();
   // A chord message names the chord itself; the markers then show all of its keys.

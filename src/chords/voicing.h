@@ -29,6 +29,8 @@ class Voicing {
 
   int16_t CurRoot = -1;
   int16_t CurType = 0;
+  // The chord being voiced as the chart spells it (accidental, on-bass); valid while CurRoot is.
+  SpelledChord CurChord;
   std::array<int16_t, 5> ChordNotes{-1, -1, -1, -1, -1};  // one per tone slot; -1 = none
 
  private:

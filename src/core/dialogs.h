@@ -21,12 +21,20 @@ class Dialogs {
   // Modal message box; returns the button the user pressed.
   virtual MsgAnswer MessageBox(const Text& text, const Text& caption, MsgButtons buttons,
                                MsgIcon icon) = 0;
+  // A message with a part the user may open to read more ("Details"); without a window
+  // system the details follow the message.
+  virtual void ReportBox(const Text& text, const Text& details, const Text& caption) {
+    MessageBox(details.empty() ? text : text + U"\n\n" + details, caption, MsgButtons::Ok,
+               MsgIcon::Information);
+  }
   // The hourglass (busy) mouse pointer on or off.
   virtual void SetHourglass(bool on) = 0;
   // Modal file dialog. `filter` is "Description|pattern|Description|pattern"; `filterIndex`
-  // is the 1-based entry shown first. Returns the chosen path, or nothing when cancelled.
+  // is the 1-based entry shown first. Returns the chosen path, or nothing when cancelled;
+  // `chosenFilter`, when given, receives the 1-based entry chosen when the user confirmed.
   virtual std::optional<Text> FileDialog(FileDialogMode mode, const Text& initialDir,
-                                         const Text& filter, int filterIndex) = 0;
+                                         const Text& filter, int filterIndex,
+                                         int* chosenFilter = nullptr) = 0;
 };
 
 }  // namespace vamplet

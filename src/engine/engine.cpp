@@ -59,7 +59,9 @@ Engine::Engine(const Seams& seams, const RemoteSeams& remote)
       conductor(preferences, settings, midi),
       player(songs, settings, preferences, performanceChart, scanner, voicing, midi, conductor,
              seams.clock, seams.performanceHost, seams.playControls, seams.ui, seams.dialogs),
-      files(songs, settings, seams.dialogs),
+      files(songs, settings, seams.dialogs, recovery),
+      autosave(songs, settings, recovery, seams.clock),
+      recoveryCommands(songs, settings, seams.dialogs, files, recovery, autosave),
       editor(songs),
       drag(songs),
       controlInput(remote.input, seams.ui, remote.menu, seams.dialogs),
@@ -67,12 +69,12 @@ Engine::Engine(const Seams& seams, const RemoteSeams& remote)
       follower(player, clockInbox, seams.clock, seams.ui),
       seams_(seams) {
   voicing.SetChordMessageOutput(&conductor);
-  files.onCollectionReplaced = [this] { OpenSetList(); };
-  // The set list goes with the chord file to its new name.
-  files.onFileRenamed = [this] {
-    if (setList.empty()) return;
-    Warn(WriteSetListFile(settings.ChordFileName, setList));
+  files.onCollectionReplaced = [this] {
+    autosave.CollectionReplaced();
+    OpenSetList();
   };
+  recoveryCommands.onRestored = [this] { OpenSetList(); };
+  files.onSaved = [this](bool renamed) { SaveSetList(renamed); };
   player.onEndedByItself = [this] { PlayNextSong(); };
   conductor.onSectionsChanged = [this](const SectionsNow& now) {
     seams_.ui.Post([this, text = SectionsText(now)] {
@@ -131,6 +133,11 @@ void Engine::Startup(const Text& workingDir) {
   controlInput.Number = preferences.controlInputNumber;
   controlInput.Refresh();
   shell.ShowAbout(false);
+  if (OfferRecovery) {
+    recovery.AdoptOlderCopies(settings.ProgramDir);
+    recovery.ForgetEndedSessions();
+    if (const std::vector<RecoveryEntry> left = recovery.Left(); !left.empty()) OfferRecovery(left);
+  }
 }
 
 bool Engine::Shutdown(bool mayAsk) {
@@ -142,8 +149,13 @@ bool Engine::Shutdown(bool mayAsk) {
   // settings file then records.
   if (mayAsk) {
     if (!files.SongWindowUnload()) return false;
+    // Saved or given up by the user's answer: this copy's recovery file goes.
+    autosave.End();
   } else {
-    files.KeepRecoveryCopy();
+    // No one can be asked: the recovery file stays for the next start. Without a recovery
+    // folder that can take it, a copy goes to the temporary folder rather than nowhere.
+    const bool kept = !recovery.Folder().empty() && autosave.WriteNow().ok();
+    if (!kept && songs.FileChanged) (void)recovery.Keep(songs, settings.ChordFileName);
   }
   ShuttingDown = true;
   controlInput.Close();
@@ -170,6 +182,8 @@ bool Engine::SaveSession(bool mayAsk) {
     if (player.Playing) player.Abort();
     goesOn = files.AskSaveChanges();
   }
+  // The session may end without another word: what is unsaved is in the recovery file.
+  if (!mayAsk) (void)autosave.WriteNow();
   const Outcome written = WriteSettingsFiles();
   if (mayAsk) Warn(written);
   return goesOn;
@@ -184,6 +198,17 @@ Outcome Engine::WriteSettingsFiles() {
   Outcome preferencesWritten = WritePreferences(settings.ProgramDir, preferences);
   // Both files live in one folder: when it cannot be written, one box says so.
   return settingsWritten.failed() ? settingsWritten : preferencesWritten;
+}
+
+double Engine::PollAutosave() {
+  const AutosaveStep step = autosave.Poll();
+  if (step.wrote && step.written.ok()) autosaveWarned_ = false;
+  if (step.wrote && step.written.failed() && !autosaveWarned_ && !player.Playing) {
+    autosaveWarned_ = true;
+    Warn(Outcome::Failed(step.written.message() +
+                         U" Unsaved changes are not safe from a crash until this is mended."));
+  }
+  return step.nextPollMs;
 }
 
 void Engine::Tell(const Outcome& outcome) {
@@ -232,13 +257,35 @@ void Engine::ChooseTextSize(int index) {
   seams_.shell.CheckTextSizeItem(index, true);
 }
 
-void Engine::OpenSetList() { Warn(ReadSetListFile(settings.ChordFileName, songs, setList)); }
+void Engine::OpenSetList() {
+  setListUnsaved_ = false;
+  Warn(ReadSetListFile(settings.ChordFileName, songs, setList));
+}
 
-Outcome Engine::ChangeSetList(std::vector<Text> titles) {
+void Engine::ChangeSetList(std::vector<Text> titles) {
+  if (titles == setList.titles()) return;
   setList.SetTitles(std::move(titles));
-  // A chord file without a name yet takes its set list along when it is first saved.
-  if (IsBlank(settings.ChordFileName)) return Outcome::Done();
-  return WriteSetListFile(settings.ChordFileName, setList);
+  setListUnsaved_ = true;
+  songs.FileChanged = true;
+}
+
+void Engine::DeleteSong() {
+  editor.DeleteSong();
+  if (setList.DropMissingSongs(songs)) setListUnsaved_ = true;
+}
+
+void Engine::SaveSetList(bool renamed) {
+  // The set list goes with the chord file to a new name; an empty one leaves a file of that
+  // name alone unless the user emptied it.
+  if (!setListUnsaved_ && !(renamed && !setList.empty())) return;
+  const Outcome written = WriteSetListFile(settings.ChordFileName, setList);
+  if (written.ok()) {
+    setListUnsaved_ = false;
+    return;
+  }
+  Warn(written);
+  // The change mark stays, so the set list is not lost without a question.
+  songs.FileChanged = true;
 }
 
 bool Engine::StepSong(int direction) {
@@ -343,7 +390,7 @@ Outcome Engine::ExportMidiFile(const Text& path) {
     return playable;
   performance.midi.OpenMidiPorts();
   recorder.SetChordSource([&performance] {
-    return std::pair<int16_t, int16_t>{performance.voicing.CurRoot, performance.voicing.CurType};
+    return performance.voicing.CurRoot >= 0 ? performance.voicing.CurChord : SpelledChord();
   });
   recorder.SelectChart(0, 0);
   recorder.Clear();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "chordfile/file_commands.h"
+#include "chordfile/recovery_store.h"
 #include "chords/chart_scanner.h"
 #include "chords/chart_transposer.h"
 #include "chords/chart_view.h"
@@ -15,6 +16,8 @@
 #include "chords/voicing.h"
 #include "conductor/conductor.h"
 #include "core/dialogs.h"
+#include "engine/autosave.h"
+#include "engine/recovery_commands.h"
 #include "midi/midi.h"
 #include "midi/midi_in_service.h"
 #include "midi/midi_out_service.h"
@@ -144,10 +147,11 @@ class Engine {
   void TransposeBy(int semitones);
   // Song > Transpose chart...: the edits that move the current chart's chords.
   std::vector<ChordEdit> TransposeChartEdits(int semitones, Accidentals accidentals);
-  // Song > Set list...: the new order, kept and written beside the chord file (or, while the
-  // chord file has no name, at its first save). Returns an empty text, or the sentence saying
-  // why the file could not be written (the order is kept for the run all the same).
-  Outcome ChangeSetList(std::vector<Text> titles);
+  // Song > Set list...: the new order. A change marks the collection changed: the set list
+  // is written beside the chord file when the chord file is saved, never by itself.
+  void ChangeSetList(std::vector<Text> titles);
+  // Song > Delete song...: the song goes, and with it its entries in the set list.
+  void DeleteSong();
 
   void ShowHelpContents();
   void ShowHelpOnHelp();
@@ -164,6 +168,10 @@ class Engine {
   // the controls the window disables while Playing.
   bool RemoteActionEnabled(RemoteAction action) const;
   void ToggleRepeat();
+  // The autosave's look at the collection (the window calls it on a timer); returns the
+  // milliseconds until the next look. A write that fails is told once, after any song.
+  double PollAutosave();
+
   // Settings > Follow the keyboard's clock.
   void SetFollowKeyboardClock(bool on);
   // Writes the current song's performance with the current settings (keyboard profile,
@@ -188,7 +196,14 @@ class Engine {
   Voicing voicing;
   Conductor conductor;
   Player player;
+  // Where the autosave and the failed saves keep recovered collections; none until the
+  // window program names the folder.
+  RecoveryStore recovery;
   FileCommands files;
+  Autosave autosave;
+  RecoveryCommands recoveryCommands;
+  // The end of start-up offers what copies that are no longer running left unsaved.
+  std::function<void(const std::vector<RecoveryEntry>&)> OfferRecovery;
   SongEditor editor;
   ValueDrag drag;
   SetList setList;
@@ -209,6 +224,9 @@ class Engine {
  private:
   // Reads the set list of the chord file just read or started.
   void OpenSetList();
+  // Writes the set list beside the chord file just saved, when it changed since it was read
+  // or written, or when the chord file went under a new name.
+  void SaveSetList(bool renamed);
   bool StepSong(int direction);
   // The end of a performance by itself: the next song follows when the option is on.
   void PlayNextSong();
@@ -222,6 +240,8 @@ class Engine {
   void SetExactChords(bool exact);
 
   Seams seams_;
+  bool setListUnsaved_ = false;
+  bool autosaveWarned_ = false;
 };
 
 }  // namespace vamplet

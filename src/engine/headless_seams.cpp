@@ -10,7 +10,8 @@ MsgAnswer CapturingDialogs::MessageBox(const Text& text, const Text&, MsgButtons
 
 void CapturingDialogs::SetHourglass(bool) {}
 
-std::optional<Text> CapturingDialogs::FileDialog(FileDialogMode, const Text&, const Text&, int) {
+std::optional<Text> CapturingDialogs::FileDialog(FileDialogMode, const Text&, const Text&, int,
+                                                 int*) {
   return std::nullopt;
 }
 

@@ -22,7 +22,7 @@ class CapturingDialogs : public Dialogs {
                        MsgIcon icon) override;
   void SetHourglass(bool on) override;
   std::optional<Text> FileDialog(FileDialogMode mode, const Text& initialDir, const Text& filter,
-                                 int filterIndex) override;
+                                 int filterIndex, int* chosenFilter = nullptr) override;
 
   std::vector<Text> messages;
 };

@@ -6,8 +6,8 @@ namespace vamplet {
 Text StepTitle(Engine& engine, int direction) {
   // A copy steps, so the set list keeps its place until the step is taken.
   SetList list = engine.setList;
-  const int16_t song = list.empty() ? StepSongList(engine.songs, direction)
-                                    : list.Step(engine.songs, direction);
+  const int16_t song =
+      list.empty() ? StepSongList(engine.songs, direction) : list.Step(engine.songs, direction);
   return song == 0 ? Text() : engine.songs.Songs[static_cast<size_t>(song)].Title;
 }
 
@@ -27,6 +27,7 @@ StageSong DescribeStage(Engine& engine) {
     stage.setListLength = static_cast<int>(engine.setList.titles().size());
   }
   stage.nextTitle = StepTitle(engine, +1);
+  stage.playMode = engine.player.Playing;
   if (const std::optional<RemoteControl> pedal =
           engine.remoteControls.Assigned(RemoteAction::PlayStop))
     stage.playControl = pedal->Caption();

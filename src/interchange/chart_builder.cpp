@@ -17,15 +17,40 @@ ChartMeasure PlaceCells(const std::vector<Text>& cells, int beats) {
   measure.beats.assign(static_cast<size_t>(beats), Text());
   const int count = static_cast<int>(cells.size());
   if (count == 0) return measure;
-  for (int i = 0; i < count && i < kMostBeats; ++i) {
-    int beat = i;
-    if (count < beats && beats % count == 0) {
-      beat = i * (beats / count);
-    } else if (count == 3 && beats == 4) {
-      beat = i == 0 ? 0 : i + 1;
+  // Where each cell starts and how long it lasts, in beats.
+  auto cellStart = [&](int i) -> double {
+    if (count > beats && count % beats == 0) return static_cast<double>(i) * beats / count;
+    if (count < beats && beats % count == 0) return i * (beats / count);
+    if (count == 3 && beats == 4) return i == 0 ? 0 : i + 1;
+    return i;
+  };
+  std::vector<bool> onItsBeat(static_cast<size_t>(beats), false);
+  for (int i = 0; i < count; ++i) {
+    const double start = cellStart(i);
+    const double length = (i + 1 < count ? cellStart(i + 1) : beats) - start;
+    std::vector<Text> parts;
+    size_t from = 0;
+    const Text& cell = cells[static_cast<size_t>(i)];
+    for (size_t tilde = cell.find(U'~');; tilde = cell.find(U'~', from)) {
+      parts.push_back(cell.substr(from, tilde == Text::npos ? Text::npos : tilde - from));
+      if (tilde == Text::npos) break;
+      from = tilde + 1;
     }
-    if (beat >= static_cast<int>(measure.beats.size())) measure.beats.resize(beat + 1);
-    measure.beats[static_cast<size_t>(beat)] = cells[static_cast<size_t>(i)];
+    for (size_t p = 0; p < parts.size(); ++p) {
+      if (parts[p].empty()) continue;
+      const double onset =
+          start + length * static_cast<double>(p) / static_cast<double>(parts.size());
+      auto beat = static_cast<size_t>(onset + 1e-9);
+      const bool onBeat = onset - static_cast<double>(beat) < 1e-9;
+      if (beat >= static_cast<size_t>(kMostBeats)) continue;
+      if (beat >= measure.beats.size()) measure.beats.resize(beat + 1);
+      if (!onBeat && !measure.beats[beat].empty()) {
+        if (beat + 1 >= measure.beats.size() || onItsBeat[beat + 1]) continue;
+        ++beat;
+      }
+      measure.beats[beat] = parts[p];
+      onItsBeat[beat] = onBeat;
+    }
   }
   return measure;
 }
@@ -61,6 +86,27 @@ void SongBuilder::AddMark(const Text& text) {
   }
 }
 
+void SongBuilder::StartRecording() {
+  recorded_.clear();
+  recording_ = true;
+}
+
+bool SongBuilder::ReplayRecording() {
+  if (recorded_.empty()) return false;
+  const auto lines = recorded_;  // adding lines must not add to what is replayed
+  const bool recording = recording_;
+  recording_ = false;
+  for (const auto& [text, measures] : lines) {
+    if (measures.empty()) {
+      AddTextLine(text);
+    } else {
+      AddChartLine(measures);
+    }
+  }
+  recording_ = recording;
+  return true;
+}
+
 void SongBuilder::AddTextLine(const Text& line) {
   Text text = line;
   while (!text.empty() && (text.back() == U' ' || text.back() == U'\t')) text.pop_back();
@@ -70,6 +116,7 @@ void SongBuilder::AddTextLine(const Text& line) {
   // A first-column dot would make the line a chart line.
   if (!text.empty() && text[0] == U'.') text.insert(text.begin(), U' ');
   lines_.push_back(text);
+  if (recording_) recorded_.emplace_back(text, std::vector<ChartMeasure>());
 }
 
 void SongBuilder::AddChartLine(const std::vector<ChartMeasure>& measures) {
@@ -93,6 +140,11 @@ void SongBuilder::AddChartLine(const std::vector<ChartMeasure>& measures) {
     measures_.push_back(measure);
   }
   lines_.push_back(line);
+  if (recording_) {
+    recorded_.emplace_back(
+        line, std::vector<ChartMeasure>(measures_.end() - static_cast<long>(measures.size()),
+                                        measures_.end()));
+  }
 }
 
 SongRecord SongBuilder::Finish() {

@@ -3,10 +3,11 @@
 
 #include <algorithm>
 #include <array>
-#include <bitset>
 #include <string_view>
 
 #include "chords/chord_types.h"
+#include "interchange/import_result.h"
+#include "interchange/nearest_chord_type.h"
 
 namespace vamplet {
 
@@ -164,111 +165,6 @@ std::string Canonical(const Text& suffix) {
   return out;
 }
 
-using ToneSet = std::bitset<12>;
-
-ToneSet TypeTones(int type) {
-  ToneSet tones;
-  const auto& interval = Types().ChordTypes[type].Interval;
-  for (const int16_t tone : interval) {
-    if (tone >= 0) tones.set(static_cast<size_t>(tone) % 12);
-  }
-  return tones;
-}
-
-// The tones a suffix asks for, read the way players read chord symbols: a number above 7
-// implies the seventh, "sus" replaces the third, "maj" makes the seventh major.
-ToneSet SuffixTones(const std::string& s) {
-  int third = 4, fifth = 7, seventh = -1;
-  ToneSet extra;
-  bool majorSeventh = false;
-  size_t i = 0;
-  auto number = [&](size_t& pos) {
-    int n = 0;
-    while (pos < s.size() && s[pos] >= '0' && s[pos] <= '9' && n < 100)
-      n = n * 10 + (s[pos++] - '0');
-    return n;
-  };
-  auto word = [&](std::string_view w) {
-    if (s.compare(i, w.size(), w) != 0) return false;
-    i += w.size();
-    return true;
-  };
-  while (i < s.size()) {
-    if (word("maj")) {
-      majorSeventh = true;
-    } else if (word("m")) {
-      third = 3;
-    } else if (word("dim")) {
-      third = 3;
-      fifth = 6;
-      if (i < s.size() && s[i] == '7') {
-        ++i;
-        seventh = 9;
-      }
-    } else if (word("aug")) {
-      fifth = 8;
-    } else if (word("sus2")) {
-      third = 2;
-    } else if (word("sus4") || word("sus")) {
-      third = 5;
-    } else if (word("add")) {
-      const int n = number(i);
-      if (n == 9 || n == 2) extra.set(2);
-      if (n == 11 || n == 4) extra.set(5);
-      if (n == 13 || n == 6) extra.set(9);
-    } else if (word("alt")) {
-      extra.set(1);
-      extra.set(3);
-      extra.set(8);
-      if (seventh < 0) seventh = 10;
-    } else if (s[i] == 'b' || s[i] == '#') {
-      const int shift = s[i] == 'b' ? -1 : 1;
-      ++i;
-      const int n = number(i);
-      if (n == 5) fifth = 7 + shift;
-      if (n == 9) extra.set(static_cast<size_t>(2 + shift));
-      if (n == 11) extra.set(static_cast<size_t>(5 + shift));
-      if (n == 13) extra.set(static_cast<size_t>(9 + shift));
-    } else if (s[i] >= '0' && s[i] <= '9') {
-      const int n = number(i);
-      if (n == 5) third = -1;
-      if (n == 6) extra.set(9);
-      if (n == 2) extra.set(2);
-      if (n == 4) third = 5;
-      if (n >= 7 && seventh < 0) seventh = 10;
-      if (n >= 9) extra.set(2);
-      if (n >= 11) extra.set(5);
-      if (n >= 13) extra.set(9);
-    } else {
-      ++i;
-    }
-  }
-  if (majorSeventh) seventh = 11;
-  ToneSet tones = extra;
-  tones.set(0);
-  if (third >= 0) tones.set(static_cast<size_t>(third));
-  tones.set(static_cast<size_t>(fifth));
-  if (seventh >= 0) tones.set(static_cast<size_t>(seventh));
-  return tones;
-}
-
-// Shared tones count twice, tones only one side holds count against; the lower type number
-// wins a tie, which favours the plainer chord.
-int NearestType(const ToneSet& tones) {
-  int best = 0;
-  int bestScore = -100;
-  for (int type = 0; type < kChordTypeCount; ++type) {
-    const ToneSet other = TypeTones(type);
-    const int score =
-        2 * static_cast<int>((tones & other).count()) - static_cast<int>((tones ^ other).count());
-    if (score > bestScore) {
-      bestScore = score;
-      best = type;
-    }
-  }
-  return best;
-}
-
 int16_t LetterPitch(char32_t letter) {
   switch (letter) {
     case U'C': return 0;
@@ -283,30 +179,76 @@ int16_t LetterPitch(char32_t letter) {
   }
 }
 
+// A note name at `pos` ("Bb", "F#", "H"): its pitch class and accidental, and the length read.
+struct NoteName {
+  int16_t pitch = -1;
+  int8_t accidental = 0;
+  size_t length = 0;
+};
+
+NoteName ReadNoteName(const Text& text, size_t pos) {
+  NoteName note;
+  if (pos >= text.size()) return note;
+  const int16_t letter = LetterPitch(text[pos]);
+  if (letter < 0) return note;
+  note.length = 1;
+  if (pos + 1 < text.size()) {
+    const char32_t sign = text[pos + 1];
+    if (sign == U'#' || sign == U'♯') note.accidental = 1;
+    if (sign == U'b' || sign == U'♭') note.accidental = -1;
+    if (note.accidental != 0) note.length = 2;
+  }
+  note.pitch = static_cast<int16_t>((letter + note.accidental + 12) % 12);
+  return note;
+}
+
+// The name of a pitch class as spelt: the letter it was written with when that still names
+// it, else the black key with the given preference (+1 sharps, -1 flats, 0 as charts spell
+// them most often).
+Text NoteText(int16_t pitch, int8_t accidental, int prefer) {
+  static constexpr std::u32string_view kSharps[12] = {U"C",  U"C#", U"D",  U"D#", U"E",  U"F",
+                                                      U"F#", U"G",  U"G#", U"A",  U"A#", U"B"};
+  static constexpr std::u32string_view kFlats[12] = {U"C",  U"Db", U"D",  U"Eb", U"E",  U"F",
+                                                     U"Gb", U"G",  U"Ab", U"A",  U"Bb", U"B"};
+  static constexpr std::u32string_view kPlain[12] = {U"C",  U"C#", U"D",  U"Eb", U"E",  U"F",
+                                                     U"F#", U"G",  U"Ab", U"A",  U"Bb", U"B"};
+  static constexpr std::u32string_view kLetters = U"C?D?EF?G?A?B";
+  const size_t letter = static_cast<size_t>((pitch - accidental + 12) % 12);
+  if (accidental != 0 && kLetters[letter] != U'?') {
+    return Text(1, kLetters[letter]) + (accidental > 0 ? U"#" : U"b");
+  }
+  const auto& names = prefer < 0 ? kFlats : prefer > 0 ? kSharps : kPlain;
+  return Text(names[static_cast<size_t>(pitch)]);
+}
+
+Text SymbolOf(const MappedChord& chord, int prefer) {
+  Text symbol =
+      NoteText(chord.root, chord.accidental, prefer) + Types().ChordTypes[chord.type].Name;
+  if (chord.bass >= 0) symbol += U"/" + NoteText(chord.bass, chord.bassAccidental, prefer);
+  return symbol;
+}
+
+// A written accidental that no longer names the note after a shift is dropped.
+int8_t AccidentalAfter(int16_t pitch, int semitones) {
+  const int shifted = (pitch + semitones % 12 + 24) % 12;
+  static constexpr std::array<bool, 12> kBlack = {false, true,  false, true,  false, false,
+                                                  true,  false, true,  false, true,  false};
+  if (!kBlack[static_cast<size_t>(shifted)]) return 0;
+  return static_cast<int8_t>(semitones > 0 ? 1 : -1);
+}
+
 }  // namespace
 
-std::optional<MappedChord> MapChordName(const Text& raw) {
+std::optional<MappedChord> MapChordName(const Text& raw, int transpose) {
   const Text name = TrimSpaces(raw);
-  if (name.empty()) return std::nullopt;
-  int16_t root = LetterPitch(name[0]);
-  if (root < 0) return std::nullopt;
+  const NoteName root = ReadNoteName(name, 0);
+  if (root.pitch < 0) return std::nullopt;
   MappedChord chord;
-  chord.symbol = name[0] == U'H' ? Text(U"B") : Text(1, name[0]);
-  size_t pos = 1;
-  if (pos < name.size() && (name[pos] == U'#' || name[pos] == U'♯')) {
-    root = static_cast<int16_t>((root + 1) % 12);
-    chord.symbol += U'#';
-    ++pos;
-  } else if (pos < name.size() && (name[pos] == U'b' || name[pos] == U'♭')) {
-    root = static_cast<int16_t>((root + 11) % 12);
-    chord.symbol += U'b';
-    ++pos;
-  }
-  chord.root = root;
+  chord.root = root.pitch;
+  chord.accidental = root.accidental;
 
-  Text suffix = name.substr(pos);
-  // "6/9" is a chord of its own; any other slash names a bass note, which a keyboard's
-  // chord recognition cannot take from a chart.
+  Text suffix = name.substr(root.length);
+  // "6/9" is a chord of its own; any other slash names a bass note.
   const size_t slash = suffix.find(U'/');
   if (slash != Text::npos) {
     const bool sixNine = slash > 0 && suffix[slash - 1] == U'6' && slash + 1 < suffix.size() &&
@@ -314,8 +256,12 @@ std::optional<MappedChord> MapChordName(const Text& raw) {
     if (sixNine) {
       suffix.erase(slash, 1);
     } else {
+      const NoteName bass = ReadNoteName(TrimSpaces(suffix.substr(slash + 1)), 0);
+      if (bass.pitch >= 0 && bass.pitch != chord.root) {
+        chord.bass = bass.pitch;
+        chord.bassAccidental = bass.accidental;
+      }
       suffix.resize(slash);
-      chord.bassDropped = true;
     }
   }
 
@@ -329,34 +275,47 @@ std::optional<MappedChord> MapChordName(const Text& raw) {
       }
     }
     if (type < 0) {
-      type = NearestType(SuffixTones(canonical));
+      type = NearestChordType(canonical);
       chord.nearest = true;
     }
   }
   chord.type = static_cast<int16_t>(type);
-  chord.symbol += Types().ChordTypes[type].Name;
-  return chord;
+  chord.symbol = SymbolOf(chord, 0);
+  return TransposedChord(chord, transpose);
+}
+
+MappedChord TransposedChord(const MappedChord& chord, int semitones) {
+  semitones %= 12;
+  if (semitones == 0) return chord;
+  MappedChord moved = chord;
+  moved.accidental = AccidentalAfter(chord.root, semitones);
+  moved.root = static_cast<int16_t>((chord.root + semitones + 12) % 12);
+  if (chord.bass >= 0) {
+    moved.bassAccidental = AccidentalAfter(chord.bass, semitones);
+    moved.bass = static_cast<int16_t>((chord.bass + semitones + 12) % 12);
+  }
+  moved.symbol = SymbolOf(moved, semitones);
+  return moved;
 }
 
 Text ApproximationNote(const Text& written, const MappedChord& chord) {
   if (chord.Exact()) return {};
-  Text note = TrimSpaces(written) + U" is played as " + chord.symbol;
-  if (chord.bassDropped) note += U" (without its bass note)";
-  return note;
+  return TrimSpaces(written) + U" is played as " + chord.symbol;
 }
 
 void NoteApproximation(const Text& written, const MappedChord& chord, std::vector<Text>& report) {
-  const Text note = ApproximationNote(written, chord);
-  if (!note.empty() && std::find(report.begin(), report.end(), note) == report.end()) {
-    report.push_back(note);
-  }
+  AddOnce(report, ApproximationNote(written, chord));
+}
+
+Text SpelledNote(int16_t pitch, int8_t accidental) {
+  return NoteText(static_cast<int16_t>((pitch % 12 + 12) % 12), accidental, 0);
 }
 
 Text ChordSymbol(int16_t root, int16_t type) {
-  static constexpr std::u32string_view kRoots[12] = {U"C",  U"C#", U"D",  U"Eb", U"E",  U"F",
-                                                     U"F#", U"G",  U"Ab", U"A",  U"Bb", U"B"};
-  const Text name = type >= 0 && type < kChordTypeCount ? Types().ChordTypes[type].Name : Text();
-  return Text(kRoots[static_cast<size_t>(root) % 12]) + name;
+  MappedChord chord;
+  chord.root = static_cast<int16_t>(root % 12);
+  chord.type = type >= 0 && type < kChordTypeCount ? type : int16_t{0};
+  return SymbolOf(chord, 0);
 }
 
 }  // namespace vamplet

@@ -2,92 +2,34 @@
 #include "interchange/chordpro_reader.h"
 
 #include <algorithm>
+#include <map>
+#include <optional>
 #include <string_view>
 
 #include "interchange/chart_builder.h"
 #include "interchange/chart_import.h"
 #include "interchange/chord_names.h"
+#include "interchange/chordpro_directives.h"
 #include "interchange/grid_line.h"
+#include "interchange/lyric_chords.h"
 
 namespace vamplet {
 
 namespace {
 
-// Directives that shape only the printed page, or carry facts a chart has no place for.
-constexpr std::u32string_view kIgnored[] = {U"album",
-                                            U"year",
-                                            U"lyricist",
-                                            U"arranger",
-                                            U"copyright",
-                                            U"duration",
-                                            U"capo",
-                                            U"sorttitle",
-                                            U"define",
-                                            U"chord",
-                                            U"textfont",
-                                            U"textsize",
-                                            U"textcolour",
-                                            U"textcolor",
-                                            U"chordfont",
-                                            U"chordsize",
-                                            U"chordcolour",
-                                            U"chordcolor",
-                                            U"tabfont",
-                                            U"tabsize",
-                                            U"tabcolour",
-                                            U"tabcolor",
-                                            U"gridfont",
-                                            U"gridsize",
-                                            U"gridcolour",
-                                            U"gridcolor",
-                                            U"titles",
-                                            U"columns",
-                                            U"col",
-                                            U"column_break",
-                                            U"colb",
-                                            U"new_page",
-                                            U"np",
-                                            U"new_physical_page",
-                                            U"npp",
-                                            U"pagetype",
-                                            U"grid",
-                                            U"g",
-                                            U"no_grid",
-                                            U"ng",
-                                            U"image",
-                                            U"diagrams",
-                                            U"transpose",
-                                            U"footer",
-                                            U"end_of_chorus",
-                                            U"eoc",
-                                            U"end_of_verse",
-                                            U"eov",
-                                            U"end_of_bridge",
-                                            U"eob",
-                                            U"end_of_part",
-                                            U"eop",
-                                            U"start_of_abc",
-                                            U"end_of_abc",
-                                            U"start_of_ly",
-                                            U"end_of_ly",
-                                            U"start_of_svg",
-                                            U"end_of_svg",
-                                            U"start_of_textblock",
-                                            U"end_of_textblock",
-                                            U"instrument",
-                                            U"user",
-                                            U"pagesize"};
-
 bool IsOneOf(const Text& name, std::initializer_list<std::u32string_view> names) {
   return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-Text Lower(const Text& text) {
-  Text out = text;
-  for (char32_t& c : out) {
-    if (c >= U'A' && c <= U'Z') c = c - U'A' + U'a';
+// Header directives whose value a %{name} may stand for, with their short forms.
+constexpr std::pair<std::u32string_view, std::u32string_view> kMetaNames[] = {{U"t", U"title"},
+                                                                              {U"st", U"subtitle"}};
+
+Text LongName(const Text& name) {
+  for (const auto& [shortName, longName] : kMetaNames) {
+    if (name == shortName) return Text(longName);
   }
-  return out;
+  return name;
 }
 
 int NumberOf(const Text& text, int lowest, int highest) {
@@ -100,26 +42,6 @@ int NumberOf(const Text& text, int lowest, int highest) {
   }
   if (i == start || n < lowest || n > highest) return 0;
   return static_cast<int>(n);
-}
-
-std::vector<Text> Words(const Text& line) {
-  std::vector<Text> words;
-  Text word;
-  for (char32_t c : line) {
-    if (c == U' ' || c == U'\t') {
-      if (!word.empty()) words.push_back(word);
-      word.clear();
-    } else {
-      word += c;
-    }
-  }
-  if (!word.empty()) words.push_back(word);
-  return words;
-}
-
-bool IsNoChord(const Text& word) {
-  const Text upper = UpperAscii(word);
-  return upper == U"N.C." || upper == U"NC" || upper == U"N.C" || upper == U"N/C";
 }
 
 class ChordProReader {
@@ -135,6 +57,10 @@ class ChordProReader {
       while (end < text.size() && text[end] != U'\r' && text[end] != U'\n') ++end;
       ++lineNumber_;
       Line(text.substr(pos, end - pos));
+      if (song_.MeasureCount() > kMostImportedMeasures) {
+        Fail(U"makes the song longer than " + NumberText(kMostImportedMeasures) +
+             U" measures; split it into several songs and import again.");
+      }
       if (end >= text.size()) break;
       pos = end + ((text[end] == U'\r' && end + 1 < text.size() && text[end + 1] == U'\n') ? 2 : 1);
     }
@@ -146,6 +72,7 @@ class ChordProReader {
     if (!result_.error.empty()) {
       result_.songs.clear();
       result_.report.clear();
+      result_.skipped.clear();
     }
     return result_;
   }
@@ -157,6 +84,8 @@ class ChordProReader {
     }
   }
 
+  void Skip(const Text& what) { AddOnce(result_.skipped, what); }
+
   void StartSong() {
     song_ = SongBuilder();
     song_.song.Beats = 4;
@@ -165,34 +94,78 @@ class ChordProReader {
     grid_ = GridState();
     inGrid_ = false;
     inTab_ = false;
+    skipUntil_.clear();
+    meta_.clear();
   }
 
   void FinishSong() {
     if (!song_.Empty() && (song_.song.Title.size() > 0 || song_.MeasureCount() > 0)) {
       if (song_.song.Title.empty()) song_.song.Title = FileStem(name_);
+      for (const Text& note : song_.Approximations()) {
+        result_.report.push_back(song_.song.Title + U": " + note);
+      }
       result_.songs.push_back(song_.Finish());
     }
     StartSong();
+  }
+
+  std::optional<Text> Meta(const Text& name) const {
+    const auto found = meta_.find(LongName(name));
+    if (found == meta_.end()) return std::nullopt;
+    return found->second;
   }
 
   void Line(const Text& raw) {
     Text line = raw;
     while (!line.empty() && (line.back() == U' ' || line.back() == U'\t')) line.pop_back();
     if (flavour_ == ChordProFlavour::ChordPro && !line.empty() && line[0] == U'#') return;
-    if (!line.empty() && line[0] == U'{') {
-      Directive(line);
+    if (!skipUntil_.empty()) {
+      // A section of notation ends with its own end directive, and nothing in it is read.
+      if (LowerAscii(line).find(skipUntil_) != Text::npos) skipUntil_.clear();
       return;
     }
+    if (flavour_ == ChordProFlavour::ChordPro && line.find(U"%{") != Text::npos) {
+      line = SubstituteMeta(line, [this](const Text& name) { return Meta(name); });
+    }
+    // Directives at the start of a line; lyrics may follow them: "{c: Verse 1} Well, I heard".
+    size_t pos = line.find_first_not_of(U" \t");
+    bool directives = false;
+    while (pos != Text::npos && line[pos] == U'{' && skipUntil_.empty()) {
+      const size_t close = line.find(U'}', pos);
+      if (close == Text::npos) {
+        // "{title: Broken" has lost its brace; anything else is lyrics with a brace in them.
+        const Text inner = line.substr(pos + 1);
+        const size_t colon = inner.find(U':');
+        if (colon == Text::npos || colon == 0 ||
+            inner.find_first_not_of(U"abcdefghijklmnopqrstuvwxyz_-ABCDEFGHIJKLMNOPQRSTUVWXYZ") <
+                colon) {
+          Skip(U"A \"{\" that is never closed was read as lyrics.");
+          break;
+        }
+        Skip(U"A directive without its \"}\" was read to the end of its line.");
+        Directive(inner);
+        return;
+      }
+      Directive(line.substr(pos + 1, close - pos - 1));
+      directives = true;
+      pos = line.find_first_not_of(U" \t", close + 1);
+    }
+    if (directives) {
+      if (pos == Text::npos || !skipUntil_.empty()) return;
+      line.erase(0, pos);
+    }
+    line = WithoutHighlights(line);
     if (inTab_) {
       song_.AddTextLine(line);
     } else if (inGrid_) {
       if (IsBlank(line)) return;
-      const Text error = ReadGridLine(line, song_, grid_, result_.report);
+      const Text error = ReadGridLine(line, song_, grid_);
       if (!error.empty()) Fail(error);
     } else if (line.find(U'[') != Text::npos) {
       InlineChords(line);
     } else if (flavour_ == ChordProFlavour::PlainText && IsChordLine(line)) {
-      ChordLine(line);
+      song_.AddChartLine(
+          ReadChordLine(line, song_.song.Beats, grid_.transpose, song_.Approximations()));
     } else if (flavour_ == ChordProFlavour::PlainText && song_.song.Title.empty() &&
                song_.Empty() && !IsBlank(line)) {
       song_.song.Title = TrimSpaces(line);
@@ -201,23 +174,29 @@ class ChordProReader {
     }
   }
 
-  void Directive(const Text& line) {
-    if (line.back() != U'}' || std::count(line.begin(), line.end(), U'{') != 1 ||
-        std::count(line.begin(), line.end(), U'}') != 1) {
-      Fail(U"has unbalanced braces: a directive is one {name: value} on a line of its own.");
-      return;
+  // "{soh}" and "{eoh}" mark highlighted lyrics; only the lyrics are kept.
+  static Text WithoutHighlights(const Text& line) {
+    if (line.find(U'{') == Text::npos) return line;
+    Text out;
+    for (size_t i = 0; i < line.size(); ++i) {
+      if (line[i] == U'{' && i + 5 <= line.size()) {
+        const Text mark = LowerAscii(line.substr(i, 5));
+        if (mark == U"{soh}" || mark == U"{eoh}") {
+          i += 4;
+          continue;
+        }
+      }
+      out += line[i];
     }
-    const Text inner = line.substr(1, line.size() - 2);
-    size_t split = inner.find_first_of(U": ");
-    Text name = Lower(TrimSpaces(inner.substr(0, split)));
-    Text value = split == Text::npos ? Text() : TrimSpaces(inner.substr(split + 1));
-    // "{title : x}" puts a space before the colon.
-    if (split != Text::npos && inner[split] == U' ' && !value.empty() && value[0] == U':') {
-      value = TrimSpaces(value.substr(1));
+    return out;
+  }
+
+  void Directive(const Text& inner) {
+    const vamplet::Directive directive = ParseDirective(inner);
+    if (!directive.value.empty() && directive.name != U"meta") {
+      meta_.insert_or_assign(LongName(directive.name), directive.value);
     }
-    // A selector ("title-guitar") limits a directive to some instruments; all apply here.
-    if (const size_t dash = name.find(U'-'); dash != Text::npos && dash > 0) name.resize(dash);
-    Apply(name, value);
+    Apply(directive.name, directive.value, directive.attributes);
   }
 
   void SetComposer(const Text& value, int rank) {
@@ -226,37 +205,84 @@ class ChordProReader {
     song_.song.Composer = value;
   }
 
-  void Apply(const Text& name, const Text& value) {
+  // "{time: 3/4}" after measures would change the beats of the whole chart.
+  void TimeSignature(const Text& value) {
+    const int beats = NumberOf(value, 1, 16);
+    if (beats == 0 || beats == song_.song.Beats) return;
+    if (song_.MeasureCount() == 0) {
+      song_.song.Beats = static_cast<int16_t>(beats);
+      return;
+    }
+    Skip(Title() + U": the time changes to " + value + U" after measure " +
+         NumberText(static_cast<long>(song_.MeasureCount())) + U"; a chart keeps one time, so " +
+         U"the song plays in " + NumberText(song_.song.Beats) + U"/4 throughout.");
+  }
+
+  Text Title() const { return song_.song.Title.empty() ? FileStem(name_) : song_.song.Title; }
+
+  // "{transpose: 2}", "{transpose -3}"; of several values the first counts.
+  void Transpose(const Text& value) {
+    const std::vector<Text> words = SpaceSeparated(value);
+    int semitones = 0;
+    if (!words.empty()) {
+      const Text& word = words[0];
+      const bool minus = word[0] == U'-';
+      const size_t digits = (minus || word[0] == U'+') ? 1 : 0;
+      semitones = NumberOf(word.substr(digits), 0, 99);
+      if (minus) semitones = -semitones;
+    }
+    if (words.size() > 1) {
+      Skip(U"Only the first value of {transpose: " + value + U"} is used.");
+    }
+    grid_.transpose = semitones;
+  }
+
+  // `labelled`: the value is a label="…" attribute's text, never a grid's shape.
+  void Apply(const Text& name, const Text& value, bool labelled) {
     if (IsOneOf(name, {U"title", U"t"})) {
       if (!song_.song.Title.empty()) FinishSong();
       song_.song.Title = value;
-    } else if (IsOneOf(name, {U"subtitle", U"st"})) {
-      SetComposer(value, 1);
+      meta_.insert_or_assign(U"title", value);
     } else if (name == U"artist") {
-      SetComposer(value, 2);
+      SetComposer(value, 1);
     } else if (name == U"composer") {
-      SetComposer(value, 3);
+      SetComposer(value, 2);
     } else if (name == U"time") {
-      if (const int beats = NumberOf(value, 1, 16); beats > 0)
-        song_.song.Beats = static_cast<int16_t>(beats);
+      TimeSignature(value);
     } else if (name == U"tempo") {
-      if (const int tempo = NumberOf(value, 1, 999); tempo > 0)
+      if (const int tempo = NumberOf(value, 1, 999); tempo > 0 && song_.MeasureCount() == 0)
         song_.song.Tempo = static_cast<int16_t>(tempo);
     } else if (name == U"key") {
       if (!value.empty() && song_.song.Info.empty()) song_.song.Info = U"Key " + value;
+    } else if (name == U"transpose") {
+      Transpose(value);
     } else if (name == U"x_style") {
       song_.song.Style = value;
     } else if (name == U"x_info") {
       song_.song.Info = value;
     } else if (name == U"meta") {
-      const size_t space = value.find(U' ');
-      if (space != Text::npos)
-        Apply(Lower(value.substr(0, space)), TrimSpaces(value.substr(space + 1)));
+      const size_t space = value.find_first_of(U" \t");
+      const Text metaName = LowerAscii(value.substr(0, space));
+      const Text metaValue = space == Text::npos ? Text() : TrimSpaces(value.substr(space + 1));
+      if (IsOneOf(metaName, {U"title", U"t", U"artist", U"composer", U"time", U"tempo", U"key"})) {
+        if (!metaValue.empty()) meta_.insert_or_assign(LongName(metaName), metaValue);
+        Apply(metaName, metaValue, false);
+      } else if (!metaName.empty()) {
+        meta_.insert_or_assign(metaName, metaValue);
+        if (!IsLayoutDirective(metaName)) Skip(U"{meta: " + metaName + U"}");
+      }
     } else if (IsOneOf(name, {U"comment", U"c", U"comment_italic", U"ci", U"comment_box", U"cb",
                               U"highlight"})) {
       song_.AddMark(value);
-    } else if (IsOneOf(name, {U"start_of_chorus", U"soc", U"chorus"})) {
+    } else if (IsOneOf(name, {U"start_of_chorus", U"soc"})) {
       song_.AddMark(value.empty() ? Text(U"Chorus") : value);
+      song_.StartRecording();
+    } else if (IsOneOf(name, {U"end_of_chorus", U"eoc"})) {
+      song_.StopRecording();
+    } else if (name == U"chorus") {
+      // The last chorus again; its first measure already names it.
+      if (!value.empty()) song_.AddMark(value);
+      if (!song_.ReplayRecording() && value.empty()) song_.AddMark(U"Chorus");
     } else if (IsOneOf(name, {U"start_of_verse", U"sov"})) {
       song_.AddMark(value.empty() ? Text(U"Verse") : value);
     } else if (IsOneOf(name, {U"start_of_bridge", U"sob"})) {
@@ -265,8 +291,11 @@ class ChordProReader {
       song_.AddMark(value);
     } else if (IsOneOf(name, {U"start_of_grid", U"sog"})) {
       inGrid_ = true;
-      // The value is a label or a shape such as "1+4x2+4"; only a label belongs on the chart.
-      if (value.find_first_of(U"0123456789") == Text::npos) song_.AddMark(value);
+      // A bare value is a label or a shape such as "1+4x2+4"; only a label belongs on the
+      // chart.
+      if (labelled || value.find_first_of(U"0123456789") == Text::npos) song_.AddMark(value);
+    } else if (IsOneOf(name, {U"soh", U"eoh"})) {
+      // Highlighting, which a chart does not show.
     } else if (IsOneOf(name, {U"end_of_grid", U"eog"})) {
       inGrid_ = false;
     } else if (IsOneOf(name, {U"start_of_tab", U"sot"})) {
@@ -275,111 +304,29 @@ class ChordProReader {
       inTab_ = false;
     } else if (IsOneOf(name, {U"new_song", U"ns"})) {
       FinishSong();
-    } else if (name.rfind(U"x_", 0) == 0 ||
-               std::find(std::begin(kIgnored), std::end(kIgnored), name) != std::end(kIgnored)) {
+    } else if (const std::optional<Text> section = NotationSection(name)) {
+      Skip(U"Sections of " + *section + U" were left out.");
+      skipUntil_ = U"{end_of_" + name.substr(Text(U"start_of_").size());
+    } else if (name.rfind(U"x_", 0) == 0 || IsLayoutDirective(name)) {
       // Custom (x_) directives are meant to be skipped by programs that do not know them.
+    } else if (!name.empty() && name[0] == U'+') {
+      Skip(U"{" + name.substr(0, name.find(U'.')) + U"…}");
     } else {
-      Fail(U"holds the unknown directive {" + name +
-           U"}: correct its name or remove it, then import again.");
+      Skip(U"{" + name + U"}");
     }
   }
 
-  // Chords side by side share a measure, one a beat, until it is full.
-  void StartMeasureUnlessShared(std::vector<std::vector<Text>>& groups, bool adjacent) const {
-    if (!adjacent || groups.empty() || static_cast<int>(groups.back().size()) >= song_.song.Beats) {
-      groups.emplace_back();
-    }
-  }
-
-  // [Chord] groups inside a lyric line.
   void InlineChords(const Text& line) {
-    Text lyrics;
-    std::vector<std::vector<Text>> groups;  // the cells of each measure
-    std::vector<bool> noChord;              // the measure holds an "N.C."
-    bool adjacent = false;                  // nothing since the last chord's "]"
-    size_t i = 0;
-    while (i < line.size()) {
-      const size_t close = line[i] == U'[' ? line.find(U']', i) : Text::npos;
-      if (close == Text::npos) {
-        lyrics += line[i];
-        if (line[i] != U'[') adjacent = false;
-        ++i;
-        continue;
-      }
-      const Text inside = line.substr(i + 1, close - i - 1);
-      i = close + 1;
-      const std::optional<MappedChord> chord =
-          inside.empty() || inside[0] == U'*' ? std::nullopt : MapChordName(inside);
-      if (chord) {
-        NoteApproximation(inside, *chord, result_.report);
-        StartMeasureUnlessShared(groups, adjacent);
-        groups.back().push_back(chord->symbol);
-        adjacent = true;
-      } else if (IsNoChord(inside)) {
-        StartMeasureUnlessShared(groups, adjacent);
-        groups.back().push_back(Text());
-        noChord.resize(groups.size());
-        noChord.back() = true;
-        adjacent = true;
-      } else {
-        // An annotation ([*Rit.]) or a section name ([Chorus]) is for the player to read.
-        const Text text = inside.empty() || inside[0] != U'*' ? inside : inside.substr(1);
-        if (groups.empty() && IsBlank(line.substr(0, i - inside.size() - 2)) &&
-            IsBlank(line.substr(i))) {
-          song_.AddMark(text);
-          return;
-        }
-        lyrics += text;
-      }
+    const size_t room =
+        kMostImportedMeasures + 1 - std::min(song_.MeasureCount(), kMostImportedMeasures);
+    const LyricChords read =
+        ReadInlineChords(line, song_.song.Beats, grid_.transpose, room, song_.Approximations());
+    if (read.mark) {
+      song_.AddMark(*read.mark);
+      return;
     }
-    std::vector<ChartMeasure> measures;
-    noChord.resize(groups.size());
-    for (size_t g = 0; g < groups.size(); ++g) {
-      measures.push_back(PlaceCells(groups[g], song_.song.Beats));
-      if (noChord[g]) measures.back().brace = U"N.C.";
-    }
-    song_.AddChartLine(measures);
-    if (!IsBlank(lyrics)) song_.AddTextLine(lyrics);
-  }
-
-  // Plain text: a line of chord names only, with "|" for bars if the writer gave any.
-  bool IsChordLine(const Text& line) const {
-    bool anyChord = false;
-    for (const Text& word : Words(line)) {
-      if (word == U"|" || word == U"||" || word == U"/" || word == U"%" || word == U"-") continue;
-      if (IsNoChord(word)) continue;
-      const std::optional<MappedChord> chord = MapChordName(word);
-      if (!chord || chord->nearest) return false;
-      anyChord = true;
-    }
-    return anyChord;
-  }
-
-  void ChordLine(const Text& line) {
-    const std::vector<Text> words = Words(line);
-    const bool bars = std::find(words.begin(), words.end(), U"|") != words.end();
-    std::vector<ChartMeasure> measures;
-    std::vector<Text> cells;
-    auto close = [&] {
-      if (!cells.empty()) measures.push_back(PlaceCells(cells, song_.song.Beats));
-      cells.clear();
-    };
-    for (const Text& word : words) {
-      if (word == U"|" || word == U"||") {
-        close();
-      } else if (word == U"/" || word == U"-" || IsNoChord(word)) {
-        // Without bars every chord is a measure, and a slash only stretches the chord before.
-        if (bars) cells.push_back(Text());
-      } else if (word == U"%") {
-        if (!measures.empty()) measures.push_back(measures.back());
-      } else if (const std::optional<MappedChord> chord = MapChordName(word)) {
-        NoteApproximation(word, *chord, result_.report);
-        cells.push_back(chord->symbol);
-        if (!bars) close();
-      }
-    }
-    close();
-    song_.AddChartLine(measures);
+    song_.AddChartLine(read.measures);
+    if (!IsBlank(read.lyrics)) song_.AddTextLine(read.lyrics);
   }
 
   Text name_;
@@ -387,6 +334,10 @@ class ChordProReader {
   ImportResult result_;
   SongBuilder song_;
   GridState grid_;
+  // The song's header values by long name, for %{…}.
+  std::map<Text, Text> meta_;
+  // While a section of notation is being passed over: the start of its end directive.
+  Text skipUntil_;
   long lineNumber_ = 0;
   int composerRank_ = 0;
   bool inGrid_ = false;

@@ -46,21 +46,26 @@ class Writer {
  public:
   Writer() : scanner_(chart_, types_) {}
 
-  // The beat's chord as the player hears it, spelt with the root as written; "." for none.
+  // The beat's chord as the player hears it, spelt with the root and bass as written; "."
+  // for none.
   Text Cell(const Text& beat) {
     Text text = beat;
     scanner_.BeatRoot[0] = -1;
     scanner_.BeatType[0] = 0;
+    scanner_.BeatAccidental[0] = 0;
+    scanner_.BeatBass[0] = -1;
+    scanner_.BeatBassAccidental[0] = 0;
     scanner_.ParseChord(text, 1);
     const int16_t root = scanner_.BeatRoot[0];
     if (root < 0) return U".";
-    const int16_t type = scanner_.BeatType[0];
     const char32_t letter = beat.empty() ? 0 : UpperAscii(beat[0]);
-    if (letter < U'A' || letter > U'G') return ChordSymbol(root, type);
-    Text symbol(1, letter);
-    if (beat.size() > 1 && beat[1] == U'#') symbol += U'#';
-    if (beat.size() > 1 && UpperAscii(beat[1]) == U'B') symbol += U'b';
-    return symbol + types_.ChordTypes[type].Name;
+    Text symbol = letter < U'A' || letter > U'G' ? ChordSymbol(root, scanner_.BeatType[0])
+                                                 : SpelledNote(root, scanner_.BeatAccidental[0]) +
+                                                       types_.ChordTypes[scanner_.BeatType[0]].Name;
+    if (scanner_.BeatBass[0] >= 0) {
+      symbol += U"/" + SpelledNote(scanner_.BeatBass[0], scanner_.BeatBassAccidental[0]);
+    }
+    return symbol;
   }
 
   Text GridLine(const std::vector<ChartMeasure>& measures, int beats) {

@@ -79,11 +79,37 @@ std::vector<Text> GridWords(const Text& spaced) {
   return words;
 }
 
+// "C~G": the chart symbols joined by "~", or nothing when a part is no chord name.
+std::optional<Text> SharedCell(const Text& word, int transpose, std::vector<Text>& report) {
+  Text cell;
+  size_t from = 0;
+  for (size_t tilde = word.find(U'~');; tilde = word.find(U'~', from)) {
+    const Text part = word.substr(from, tilde == Text::npos ? Text::npos : tilde - from);
+    if (!cell.empty() || from > 0) cell += U'~';
+    if (part != U"." && part != U"/" && !part.empty()) {
+      const std::optional<MappedChord> chord = MapChordName(part, transpose);
+      if (!chord) return std::nullopt;
+      NoteApproximation(part, *chord, report);
+      cell += chord->symbol;
+    }
+    if (tilde == Text::npos) break;
+    from = tilde + 1;
+  }
+  return cell;
+}
+
 }  // namespace
 
-Text ReadGridLine(const Text& line, SongBuilder& song, GridState& state,
-                  std::vector<Text>& report) {
+Text ReadGridLine(const Text& line, SongBuilder& song, GridState& state) {
+  std::vector<Text>& report = song.Approximations();
   const std::vector<Text> words = GridWords(line);
+  size_t lastBar = words.size();
+  for (size_t w = words.size(); w-- > 0;) {
+    if (IsBarToken(words[w])) {
+      lastBar = w;
+      break;
+    }
+  }
   const int beats = song.song.Beats;
   std::vector<ChartMeasure> measures;
   std::vector<Text> cells;
@@ -92,6 +118,7 @@ Text ReadGridLine(const Text& line, SongBuilder& song, GridState& state,
   bool pairArmed = false;
   Text brace;
   Text label;
+  Text remark;
   bool open = false;  // a bar has been seen, so cells belong to a measure
 
   auto total = [&] { return song.MeasureCount() + measures.size(); };
@@ -143,8 +170,13 @@ Text ReadGridLine(const Text& line, SongBuilder& song, GridState& state,
       brace += BraceSafeText(word.substr(1, word.size() - 2));
       continue;
     }
-    if (!open) {
-      label += (label.empty() ? U"" : U" ") + word;
+    if (!open || w > lastBar) {
+      // The left margin labels the line; the right one remarks on its last measure.
+      if (!open) {
+        label += (label.empty() ? U"" : U" ") + word;
+      } else {
+        remark += (remark.empty() ? U"" : U" ") + word;
+      }
       continue;
     }
     if (word == U"." || word == U"/") {
@@ -156,7 +188,11 @@ Text ReadGridLine(const Text& line, SongBuilder& song, GridState& state,
         copied = at(total() - 2);
         pairRest = at(total() - 1);
       }
-    } else if (const std::optional<MappedChord> chord = MapChordName(word)) {
+    } else if (word.find(U'~') != Text::npos) {
+      const std::optional<Text> cell = SharedCell(word, state.transpose, report);
+      cells.push_back(cell.value_or(Text()));
+      if (!cell) brace += (brace.empty() ? U"" : U" ") + BraceSafeText(word);
+    } else if (const std::optional<MappedChord> chord = MapChordName(word, state.transpose)) {
       NoteApproximation(word, *chord, report);
       cells.push_back(chord->symbol);
     } else {
@@ -175,8 +211,15 @@ Text ReadGridLine(const Text& line, SongBuilder& song, GridState& state,
   if (!brace.empty() && !measures.empty()) {
     measures.back().brace += (measures.back().brace.empty() ? U"" : U" ") + brace;
   }
+  // A remark asking for nothing (an F in brace text asks for fills) stays on its measure.
+  const Text safeRemark = BraceSafeText(remark);
+  const bool remarkInBraces = UpperAscii(safeRemark).find(U'F') == Text::npos && !measures.empty();
+  if (remarkInBraces && !safeRemark.empty()) {
+    measures.back().brace += (measures.back().brace.empty() ? U"" : U" ") + safeRemark;
+  }
   if (!label.empty()) song.AddMark(label);
   song.AddChartLine(measures);
+  if (!remarkInBraces && !safeRemark.empty()) song.AddTextLine(safeRemark);
   return {};
 }
 

@@ -17,7 +17,8 @@ const Text kImportFilter =
     U"*.cho;*.chordpro;*.chopro;*.pro;*.txt;*.html;*.htm|All Files (*.*)|*.*";
 const Text kExportFilter =
     U"ChordPro Files (*.cho)|*.cho|MIDI File of the Current Song (*.mid)|*.mid|All Files (*.*)|*.*";
-constexpr size_t kMostReportLines = 20;
+constexpr int kChordProFilter = 1;
+constexpr int kMidiFilter = 2;
 
 void Tell(SongCollection& songs, const Text& message) {
   songs.dialogs().MessageBox(message, kAppCaption, MsgButtons::Ok, MsgIcon::None);
@@ -49,7 +50,7 @@ Text AddImportedSongs(SongCollection& songs, const std::vector<SongRecord>& impo
     song.Deleted = false;
     song.ListIndex = 0;
   }
-  songs.FileChanged = true;
+  songs.MarkChanged();
   songs.display().DiscardSelectionList();
   songs.CurrentSong = first;
   songs.ShowSong();
@@ -69,23 +70,28 @@ void ImportChartsCommand(SongCollection& songs) {
     Tell(songs, error);
     return;
   }
-  if (result.report.empty()) return;
-  Text message = U"Imported " + NumberText(static_cast<long>(result.songs.size())) +
-                 U" song(s). Some chords are played differently from how they are written:";
-  for (size_t i = 0; i < result.report.size() && i < kMostReportLines; ++i) {
-    message += U"\n" + result.report[i];
-  }
-  if (result.report.size() > kMostReportLines) message += U"\n...";
-  Tell(songs, message);
+  songs.dialogs().ReportBox(ImportSummary(result), ImportDetails(result), kAppCaption);
+}
+
+ExportFormat ExportFormatOf(Text& path, int chosenFilter) {
+  const Text name = UpperAscii(FileOfPath(path));
+  if (name.ends_with(U".MID") || name.ends_with(U".MIDI")) return ExportFormat::Midi;
+  for (const char32_t* extension : {U".CHO", U".CHORDPRO", U".CHOPRO", U".PRO"})
+    if (name.ends_with(extension)) return ExportFormat::ChordPro;
+  const ExportFormat format =
+      chosenFilter == kMidiFilter ? ExportFormat::Midi : ExportFormat::ChordPro;
+  if (name.find(U'.') == Text::npos) path += format == ExportFormat::Midi ? U".mid" : U".cho";
+  return format;
 }
 
 void ExportChartsCommand(SongCollection& songs,
                          const std::function<Outcome(const Text& path)>& exportMidi) {
-  std::optional<Text> path = songs.dialogs().FileDialog(
-      FileDialogMode::Save, TrimSpaces(songs.settings().ChordFileDir), kExportFilter, 1);
+  int chosenFilter = kChordProFilter;
+  std::optional<Text> path =
+      songs.dialogs().FileDialog(FileDialogMode::Save, TrimSpaces(songs.settings().ChordFileDir),
+                                 kExportFilter, kChordProFilter, &chosenFilter);
   if (!path || IsBlank(*path)) return;
-  if (FileOfPath(*path).find(U'.') == Text::npos) *path += U".cho";
-  if (const Text name = UpperAscii(FileOfPath(*path)); name.ends_with(U".MID")) {
+  if (ExportFormatOf(*path, chosenFilter) == ExportFormat::Midi) {
     const Outcome written = exportMidi(*path);
     if (written.failed()) Tell(songs, written.message());
     return;

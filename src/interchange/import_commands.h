@@ -16,11 +16,18 @@ namespace vamplet {
 Text AddImportedSongs(SongCollection& songs, const std::vector<SongRecord>& imported);
 
 // Asks for a ChordPro, text or iReal Pro link file and adds its songs. A file that cannot be
-// read adds nothing and says why; chords played as a nearer type are listed afterwards.
+// read adds nothing and says why; otherwise one box reports how many songs came in, with what
+// was left out and the chords played as a near type in its details.
 void ImportChartsCommand(SongCollection& songs);
 
-// Asks for a file name and writes the collection there as ChordPro, or, for a name ending in
-// ".mid", the current song's performance as a MIDI file through `exportMidi`.
+enum class ExportFormat { ChordPro, Midi };
+// The format of an export to `path`, chosen in the dialog with its filter `chosenFilter`
+// (1-based): a name's own extension of either format decides, else the filter (the ChordPro
+// one for "All Files"), whose extension a name without any then gets.
+ExportFormat ExportFormatOf(Text& path, int chosenFilter);
+
+// Asks for a file name and writes the collection there as ChordPro, or the current song's
+// performance as a MIDI file through `exportMidi`, as ExportFormatOf decides.
 void ExportChartsCommand(SongCollection& songs,
                          const std::function<Outcome(const Text& path)>& exportMidi);
 

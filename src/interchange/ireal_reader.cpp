@@ -9,6 +9,7 @@
 #include "interchange/chart_import.h"
 #include "interchange/chord_names.h"
 #include "interchange/grid_line.h"
+#include "interchange/ireal_unscramble.h"
 
 namespace vamplet {
 
@@ -47,25 +48,44 @@ Text DecodeLink(const Text& link) {
   return FromUtf8(bytes);
 }
 
-// The link that starts at `start`: up to the quote that opened it, else up to a space.
-Text LinkAt(const Text& text, size_t start, size_t schemeLength) {
+// The link that starts at `start`: up to the quote that opened it; else up to the line's end
+// (a plain irealbook:// link may hold spaces) or, for a scrambled one, a space. Both end where
+// another link starts.
+Text LinkAt(const Text& text, const Text& lower, size_t start, size_t schemeLength, bool spaces) {
   const char32_t before = start > 0 ? text[start - 1] : 0;
   const bool quoted = before == U'"' || before == U'\'';
   size_t end = start + schemeLength;
   while (end < text.size()) {
     const char32_t c = text[end];
     if (quoted ? c == before
-               : (c == U' ' || c == U'\t' || c == U'\r' || c == U'\n' || c == U'"' || c == U'<')) {
+               : (c == U'\r' || c == U'\n' || c == U'"' || c == U'<' ||
+                  (!spaces && (c == U' ' || c == U'\t')))) {
       break;
+    }
+    if (c == U'i' || c == U'I') {
+      if (lower.compare(end, kPlainScheme.size(), kPlainScheme) == 0 ||
+          lower.compare(end, kScrambledScheme.size(), kScrambledScheme) == 0) {
+        break;
+      }
     }
     ++end;
   }
   return text.substr(start + schemeLength, end - start - schemeLength);
 }
 
+// "Gentle Rain, The" as people say it: "The Gentle Rain".
+Text SpokenTitle(const Text& title) {
+  for (const std::u32string_view article : {U", The", U", A"}) {
+    if (title.size() > article.size() && title.ends_with(article)) {
+      return Text(article.substr(2)) + U" " + title.substr(0, title.size() - article.size());
+    }
+  }
+  return title;
+}
+
 class Progression {
  public:
-  Progression(SongBuilder& song, std::vector<Text>& report) : song_(song), report_(report) {}
+  Progression(SongBuilder& song, std::vector<Text>& skipped) : song_(song), skipped_(skipped) {}
 
   void Read(const Text& s) {
     for (size_t i = 0; i < s.size() && Count() <= kMostImportedMeasures; ++i) {
@@ -75,7 +95,7 @@ class Progression {
         TimeSignature(s.substr(i + 1, 2));
         i += 2;
       } else if (c == U'*' && next != 0) {
-        Mark(next == U'i' ? Text(U"Intro") : next == U'V' ? Text(U"Verse") : Text(1, next));
+        Mark(next == U'i' ? Text(U"Intro") : next == U'v' ? Text(U"Verse") : Text(1, next));
         ++i;
       } else if (c == U'<') {
         const size_t close = s.find(U'>', i);
@@ -102,13 +122,11 @@ class Progression {
         Mark(U"Coda");
       } else if (c == U'x') {
         if (Count() >= 1) copied_ = At(Count() - 1);
-        content_ = true;
       } else if (c == U'r') {
         if (Count() >= 2) {
           copied_ = At(Count() - 2);
           pairRest_ = At(Count() - 1);
         }
-        content_ = true;
       } else if (c == U'n') {
         cells_.push_back(Text());
         Mark(U"N.C.");
@@ -119,8 +137,6 @@ class Progression {
         const size_t end = ChordEnd(s, i + 1);
         Chord(s.substr(i, end - i));
         i = end - 1;
-      } else if (c == U' ' || c == U',') {
-        content_ = true;
       }
     }
     Bar();
@@ -151,7 +167,17 @@ class Progression {
   void TimeSignature(const Text& digits) {
     // "T12" is 12/8; otherwise the first digit counts the beats.
     const int beats = digits == U"12" ? 12 : static_cast<int>(digits[0] - U'0');
-    if (Count() == 0 && beats >= 1) song_.song.Beats = static_cast<int16_t>(beats);
+    if (beats < 1 || beats == song_.song.Beats) return;
+    if (Count() == 0) {
+      song_.song.Beats = static_cast<int16_t>(beats);
+      return;
+    }
+    // A chart keeps one number of beats for all of its measures.
+    const Text meter = digits == U"12" ? Text(U"12/8") : Text(1, digits[0]) + U"/" + digits[1];
+    AddOnce(skipped_, song_.song.Title + U": the time changes to " + meter + U" after measure " +
+                          NumberText(static_cast<long>(Count())) + U"; a chart keeps one time, " +
+                          U"so the song plays in " + NumberText(song_.song.Beats) +
+                          U" beats a measure throughout.");
   }
 
   void StaffText(const Text& text) {
@@ -184,7 +210,7 @@ class Progression {
       name.insert(caret + 1, U"7");
     }
     if (const std::optional<MappedChord> chord = MapChordName(name)) {
-      NoteApproximation(written, *chord, report_);
+      NoteApproximation(written, *chord, song_.Approximations());
       cells_.push_back(chord->symbol);
     }
   }
@@ -192,7 +218,7 @@ class Progression {
   void Bar() {
     if (pairArmed_ && cells_.empty() && !copied_) copied_ = pairRest_;
     if (pairArmed_) pairRest_.reset();
-    const bool hasMeasure = !cells_.empty() || copied_ || content_;
+    const bool hasMeasure = !cells_.empty() || copied_;
     if (hasMeasure) {
       pairArmed_ = pairRest_.has_value();
       ChartMeasure measure = copied_ ? *copied_ : PlaceCells(cells_, song_.song.Beats);
@@ -203,7 +229,6 @@ class Progression {
     }
     cells_.clear();
     copied_.reset();
-    content_ = false;
   }
 
   void RepeatEnd() {
@@ -229,7 +254,7 @@ class Progression {
   }
 
   SongBuilder& song_;
-  std::vector<Text>& report_;
+  std::vector<Text>& skipped_;
   std::vector<ChartMeasure> line_;
   std::vector<Text> cells_;
   std::vector<Text> notes_;
@@ -237,38 +262,87 @@ class Progression {
   std::optional<ChartMeasure> copied_;
   std::optional<ChartMeasure> pairRest_;
   bool pairArmed_ = false;
-  bool content_ = false;
   size_t repeatStart_ = 0;
   std::optional<size_t> firstEnding_;
   int times_ = 2;
 };
 
-void ReadLink(const Text& link, const Text& name, ImportResult& result) {
-  std::vector<Text> fields;
+struct LinkSong {
+  Text title, composer, style, key, progression;
+  int tempo = 0;
+};
+
+// Adds the song unless its progression holds no measure; a song too long fails the import.
+void AddSong(const LinkSong& fields, const Text& name, ImportResult& result) {
+  SongBuilder song;
+  song.song.Title = IsBlank(fields.title) ? FileStem(name) : SpokenTitle(TrimSpaces(fields.title));
+  song.song.Composer = TrimSpaces(fields.composer);
+  song.song.Style = TrimSpaces(fields.style);
+  if (!IsBlank(fields.key)) song.song.Info = U"Key " + TrimSpaces(fields.key);
+  song.song.Beats = 4;
+  song.song.Tempo =
+      static_cast<int16_t>(fields.tempo > 0 && fields.tempo < 1000 ? fields.tempo : 120);
+  Progression progression(song, result.skipped);
+  progression.Read(fields.progression);
+  if (progression.Count() > kMostImportedMeasures) {
+    result.error = U"The iReal Pro song \"" + song.song.Title + U"\" is longer than " +
+                   NumberText(kMostImportedMeasures) + U" measures with its repeats.";
+    return;
+  }
+  if (progression.Count() == 0) {
+    AddOnce(result.skipped, U"Links without any measure were left out.");
+    return;
+  }
+  for (const Text& note : song.Approximations()) {
+    result.report.push_back(song.song.Title + U": " + note);
+  }
+  result.songs.push_back(song.Finish());
+}
+
+std::vector<Text> SplitAt(const Text& text, std::u32string_view separator) {
+  std::vector<Text> parts;
   size_t pos = 0;
   for (;;) {
-    const size_t eq = link.find(U'=', pos);
-    fields.push_back(link.substr(pos, eq == Text::npos ? Text::npos : eq - pos));
-    if (eq == Text::npos) break;
-    pos = eq + 1;
+    const size_t at = text.find(separator, pos);
+    parts.push_back(text.substr(pos, at == Text::npos ? Text::npos : at - pos));
+    if (at == Text::npos) break;
+    pos = at + separator.size();
   }
-  // Title, composer, style, key, "n", progression; a playlist's name may follow the last.
-  for (size_t f = 0; f + 6 <= fields.size(); f += 6) {
-    SongBuilder song;
-    song.song.Title = IsBlank(fields[f]) ? FileStem(name) : TrimSpaces(fields[f]);
-    song.song.Composer = TrimSpaces(fields[f + 1]);
-    song.song.Style = TrimSpaces(fields[f + 2]);
-    if (!IsBlank(fields[f + 3])) song.song.Info = U"Key " + TrimSpaces(fields[f + 3]);
-    song.song.Beats = 4;
-    song.song.Tempo = 120;
-    Progression progression(song, result.report);
-    progression.Read(fields[f + 5]);
-    if (progression.Count() > kMostImportedMeasures) {
-      result.error = U"The iReal Pro song \"" + song.song.Title + U"\" is longer than " +
-                     NumberText(kMostImportedMeasures) + U" measures with its repeats.";
-      return;
+  return parts;
+}
+
+// The plain form: title, composer, style, key, "n", progression, for each song in turn.
+void ReadPlainLink(const Text& link, const Text& name, ImportResult& result) {
+  const std::vector<Text> fields = SplitAt(link, U"=");
+  for (size_t f = 0; f + 6 <= fields.size() && result.error.empty(); f += 6) {
+    AddSong({fields[f], fields[f + 1], fields[f + 2], fields[f + 3], fields[f + 5]}, name, result);
+  }
+}
+
+// The shared form: songs apart by "===", a playlist's name after the last; in each, title,
+// composer, (unused), style, key, transposition, scrambled progression, groove, tempo.
+void ReadScrambledLink(const Text& link, const Text& name, ImportResult& result) {
+  std::vector<Text> songs = SplitAt(link, U"===");
+  if (songs.size() > 1) songs.pop_back();
+  for (const Text& text : songs) {
+    if (!result.error.empty()) return;
+    const std::vector<Text> fields = SplitAt(text, U"=");
+    if (fields.size() < 7) {
+      AddOnce(result.skipped, U"Links without any measure were left out.");
+      continue;
     }
-    result.songs.push_back(song.Finish());
+    LinkSong song{fields[0], fields[1], fields[3], fields[4], fields[6]};
+    if (song.progression.starts_with(kScrambledMusicMark)) {
+      song.progression = UnscrambleIRealMusic(song.progression.substr(kScrambledMusicMark.size()));
+    }
+    if (fields.size() > 8) {
+      const std::string tempo = ToUtf8(TrimSpaces(fields[8]));
+      if (!tempo.empty() && tempo.size() <= 3 &&
+          tempo.find_first_not_of("0123456789") == std::string::npos) {
+        song.tempo = std::stoi(tempo);
+      }
+    }
+    AddSong(song, name, result);
   }
 }
 
@@ -276,34 +350,40 @@ void ReadLink(const Text& link, const Text& name, ImportResult& result) {
 
 ImportResult ReadIRealLinks(const Text& text, const Text& name) {
   ImportResult result;
-  size_t scrambled = 0;
   const Text lower = [&] {
     Text out = text;
     for (char32_t& c : out)
       if (c >= U'A' && c <= U'Z') c = c - U'A' + U'a';
     return out;
   }();
+  size_t links = 0;
   for (size_t pos = lower.find(U"ireal"); pos != Text::npos && result.error.empty();
-       pos = lower.find(U"ireal", pos + 1)) {
-    if (lower.compare(pos, kPlainScheme.size(), kPlainScheme) == 0) {
-      ReadLink(DecodeLink(LinkAt(text, pos, kPlainScheme.size())), name, result);
-    } else if (lower.compare(pos, kScrambledScheme.size(), kScrambledScheme) == 0) {
-      ++scrambled;
+       pos = lower.find(U"ireal", pos)) {
+    const bool plain = lower.compare(pos, kPlainScheme.size(), kPlainScheme) == 0;
+    if (!plain && lower.compare(pos, kScrambledScheme.size(), kScrambledScheme) != 0) {
+      ++pos;
+      continue;
     }
+    const size_t scheme = plain ? kPlainScheme.size() : kScrambledScheme.size();
+    const Text link = LinkAt(text, lower, pos, scheme, plain);
+    ++links;
+    if (plain) {
+      ReadPlainLink(DecodeLink(TrimSpaces(link)), name, result);
+    } else {
+      ReadScrambledLink(DecodeLink(link), name, result);
+    }
+    pos += scheme + link.size();
   }
   if (result.error.empty() && result.songs.empty()) {
-    result.error =
-        scrambled > 0 ? U"\"" + name + U"\" holds only irealb:// links, the scrambled form " +
-                            U"iReal Pro shares, which Vamplet cannot read; import the songs from " +
-                            U"irealbook:// links or a ChordPro file instead."
-                      : U"\"" + name + U"\" holds no irealbook:// link with a song in it.";
+    result.error = links == 0 ? U"\"" + name + U"\" holds no iReal Pro link (irealb:// or " +
+                                    U"irealbook://) with a song in it."
+                              : U"The iReal Pro links in \"" + name + U"\" hold no song " +
+                                    U"with measures to import.";
   }
   if (!result.error.empty()) {
     result.songs.clear();
     result.report.clear();
-  } else if (scrambled > 0) {
-    result.report.push_back(NumberText(static_cast<long>(scrambled)) +
-                            U" irealb:// link(s) in the scrambled form were left out.");
+    result.skipped.clear();
   }
   return result;
 }

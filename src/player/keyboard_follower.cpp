@@ -85,8 +85,7 @@ KeyboardFollower::PassEnd KeyboardFollower::RunPass(int32_t startTick) {
   } else {
     // The first measure's section goes out before the first chord, as before a Start.
     p.conductor_.BeforeStart();
-    if (p.CarryLastChord()) p.PlayBeatChord();
-    p.PostPosition(PlayPosition::Phase::Playing);
+    p.PlayFirstChord();
   }
   PassEnd end = on ? PassEnd::Stopped : PassEnd::Finished;
   while (on) {

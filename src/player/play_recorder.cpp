@@ -97,7 +97,7 @@ void PlayRecorder::SelectChart(int32_t start, int32_t length) {
 void PlayRecorder::ShowActiveKey(int16_t note, int16_t /*marker*/) {
   if (pendingKeys_.empty()) {
     pendingTime_ = clock_.Now();
-    pendingChord_ = chordSource_ ? chordSource_() : std::pair<int16_t, int16_t>{-1, 0};
+    pendingChord_ = chordSource_ ? chordSource_() : SpelledChord();
   }
   pendingKeys_.push_back(note);
 }
@@ -160,8 +160,11 @@ void PlayRecorder::FlushKeys() {
   event.kind = PlayEvent::Kind::Keys;
   event.time = pendingTime_;
   event.keys = std::move(pendingKeys_);
-  event.root = pendingChord_.first;
-  event.type = pendingChord_.second;
+  event.root = pendingChord_.root;
+  event.type = pendingChord_.type;
+  event.accidental = pendingChord_.accidental;
+  event.bass = pendingChord_.bass;
+  event.bassAccidental = pendingChord_.bassAccidental;
   pendingKeys_.clear();
   events_.push_back(std::move(event));
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "chords/chart_view.h"
+#include "chords/chord_message_output.h"
 #include "chords/key_markers.h"
 #include "midi/midi_out_service.h"
 #include "player/play_clock.h"
@@ -26,10 +27,13 @@ struct PlayEvent {
   std::vector<int16_t> keys;  // Keys: the notes marked, in marker order
   int16_t root = -1;          // Keys: the chord voiced, when a chord source is set
   int16_t type = 0;
+  int8_t accidental = 0;  // Keys: the root's and the on-bass's spelling, as SpelledChord
+  int16_t bass = -1;
+  int8_t bassAccidental = 0;
 };
 
-// Root and chord type of the chord being voiced (the voicing's CurRoot and CurType).
-using ChordSource = std::function<std::pair<int16_t, int16_t>()>;
+// The chord being voiced as the chart spells it; root -1 when none is.
+using ChordSource = std::function<SpelledChord()>;
 
 // One output device stands for the chord port; the mapper stands for the click port.
 class PlayRecorder : public MidiOutService, public ChartView, public KeyMarkers {
@@ -86,7 +90,7 @@ class PlayRecorder : public MidiOutService, public ChartView, public KeyMarkers 
   // Markers shown since the last event: a chord's keys form one event after its note-ons.
   std::vector<int16_t> pendingKeys_;
   double pendingTime_ = 0;
-  std::pair<int16_t, int16_t> pendingChord_{-1, 0};
+  SpelledChord pendingChord_;
   ChordSource chordSource_;
 };
 

@@ -150,8 +150,7 @@ void Player::RunPass() {
   Beat = 1;
   Tick = 1;
 
-  if (CarryLastChord()) PlayBeatChord();
-  PostPosition(PlayPosition::Phase::Playing);
+  PlayFirstChord();
 
   while (Playing) {
     midi_.SendShortMsg(kTimingClock);
@@ -165,64 +164,6 @@ void Player::RunPass() {
   if (settings_.Repeat) scanner_.TextPos = 0;
   midi_.SendShortMsg(kStop);
   conductor_.Stopped();
-}
-
-void Player::SeekPassStart() {
-  nextPassDue_ = false;
-  voicing_.CurRoot = -1;
-  voicing_.CurType = 0;
-  sounding_ = {};
-  Tick = 1;
-  Beat = 1;
-  SeekFirstMeasure();
-}
-
-bool Player::AdvanceTick() {
-  if (Tick == 1 && Beat == 1) conductor_.Downbeat();
-  switch (sectionRequest_.exchange(SectionRequest::None)) {
-    case SectionRequest::NextMain: conductor_.NextMain(); break;
-    case SectionRequest::Fill: conductor_.FillNow(); break;
-    case SectionRequest::None: break;
-  }
-  if (settings_.Fill && UpperAscii(scanner_.BraceText).find(U'F') != Text::npos) {
-    if (Tick == 1) {
-      ClickOn();
-    } else if (Tick == 2) {
-      ClickOff();
-    }
-  }
-  ++Tick;
-  // With seamless repeat the last beat of a pass keeps its 24th clock, and the next pass's
-  // first measure is read where the next measure would be.
-  if (Tick == kTicksPerBeat && Beat == Beats()) {
-    const bool rangeEnds = scanner_.TextPos > PlaySelEnd && PlaySelEnd != PlaySelStart;
-    if (rangeEnds && !RepeatsSeamlessly()) return false;
-    if (!rangeEnds) {
-      scanner_.ReadMeasure();
-      conductor_.MeasureAhead(scanner_.BraceText);
-    }
-    // The next pass begins with the next clock, which ends this beat.
-    nextPassDue_ = (rangeEnds || scanner_.MeasuresRead == 0) && RepeatsSeamlessly();
-    if (nextPassDue_) SeekFirstMeasureAgain();
-  }
-  if (Tick > kTicksPerBeat) {
-    // A pass whose seek found no measure lasts one beat.
-    if (scanner_.MeasuresRead == 0 && !nextPassDue_) {
-      if (!RepeatsSeamlessly()) return false;
-      nextPassDue_ = true;
-      SeekFirstMeasureAgain();
-    }
-    Tick = 1;
-    ++Beat;
-    if (Beat > Beats() || nextPassDue_) Beat = 1;
-    if (nextPassDue_) {
-      nextPassDue_ = false;
-      BeginNextPass();
-    }
-    if (scanner_.BeatRoot[Beat - 1] >= 0) PlayBeatChord();
-    PostPosition(PlayPosition::Phase::Playing);
-  }
-  return true;
 }
 
 void Player::SeekFirstMeasure() {
@@ -281,6 +222,69 @@ void Player::BeginNextPass() {
   ++pass_;
   ShowPassTempo();
   CarryLastChord();
+}
+
+void Player::SeekPassStart() {
+  nextPassDue_ = false;
+  voicing_.CurRoot = -1;
+  voicing_.CurType = 0;
+  sounding_ = {};
+  Tick = 1;
+  Beat = 1;
+  SeekFirstMeasure();
+}
+
+void Player::PlayFirstChord() {
+  if (CarryLastChord()) PlayBeatChord();
+  PostPosition(PlayPosition::Phase::Playing);
+}
+
+bool Player::AdvanceTick() {
+  if (Tick == 1 && Beat == 1) conductor_.Downbeat();
+  switch (sectionRequest_.exchange(SectionRequest::None)) {
+    case SectionRequest::NextMain: conductor_.NextMain(); break;
+    case SectionRequest::Fill: conductor_.FillNow(); break;
+    case SectionRequest::None: break;
+  }
+  if (settings_.Fill && UpperAscii(scanner_.BraceText).find(U'F') != Text::npos) {
+    if (Tick == 1) {
+      ClickOn();
+    } else if (Tick == 2) {
+      ClickOff();
+    }
+  }
+  ++Tick;
+  // With seamless repeat the last beat of a pass keeps its 24th clock, and the next pass's
+  // first measure is read where the next measure would be.
+  if (Tick == kTicksPerBeat && Beat == Beats()) {
+    const bool rangeEnds = scanner_.TextPos > PlaySelEnd && PlaySelEnd != PlaySelStart;
+    if (rangeEnds && !RepeatsSeamlessly()) return false;
+    if (!rangeEnds) {
+      scanner_.ReadMeasure();
+      conductor_.MeasureAhead(scanner_.BraceText);
+    }
+    // The next pass begins with the next clock, which ends this beat.
+    nextPassDue_ = (rangeEnds || scanner_.MeasuresRead == 0) && RepeatsSeamlessly();
+    if (nextPassDue_) SeekFirstMeasureAgain();
+  }
+  if (Tick > kTicksPerBeat) {
+    // A pass whose seek found no measure lasts one beat.
+    if (scanner_.MeasuresRead == 0 && !nextPassDue_) {
+      if (!RepeatsSeamlessly()) return false;
+      nextPassDue_ = true;
+      SeekFirstMeasureAgain();
+    }
+    Tick = 1;
+    ++Beat;
+    if (Beat > Beats() || nextPassDue_) Beat = 1;
+    if (nextPassDue_) {
+      nextPassDue_ = false;
+      BeginNextPass();
+    }
+    if (scanner_.BeatRoot[Beat - 1] >= 0) PlayBeatChord();
+    PostPosition(PlayPosition::Phase::Playing);
+  }
+  return true;
 }
 
 void Player::Rest(int beats) {

@@ -15,9 +15,9 @@
 #include "midi/short_message_sink.h"
 #include "player/performance_chart.h"
 #include "player/performance_host.h"
-#include "player/play_position.h"
 #include "player/play_clock.h"
 #include "player/play_controls.h"
+#include "player/play_position.h"
 #include "player/ui_queue.h"
 #include "settings/preferences.h"
 #include "songs/song_collection.h"
@@ -119,10 +119,12 @@ class Player {
   void FinishPerformance(uint64_t run);
   void RunPass();
   bool PassesRemain() const;
-  // A pass's start: no chord, beat 1, the caret's measure sought and highlighted.
+  // A pass's start: back to the chart's top, seek to the caret's measure, highlight it.
   void SeekPassStart();
-  // What follows one clock: fills, sections, the next measure (or, repeating seamlessly, the
-  // next pass), the next beat's chord. False when the pass ends with this clock.
+  // The chord of the pass's first beat, or the last one parsed before it.
+  void PlayFirstChord();
+  // What follows one clock: fills, sections, the next measure, the next beat's chord. False
+  // when the pass ends with this clock.
   bool AdvanceTick();
   void Rest(int beats);
   void CountIn();
@@ -170,15 +172,15 @@ class Player {
   bool showsPassTempo_ = false;
   // Set on the window's thread, taken on the timing thread.
   std::atomic<SectionRequest> sectionRequest_ = SectionRequest::None;
+  SectionNotices sectionNotices_;
+  // The chord PlayBeatChord last played, as moved by the transposition; the performance's own.
+  SpelledChord sounding_;
   // Seamless repeat: the seek to the next pass is done, and the pass begins with the clock
   // that ends the current beat.
   bool nextPassDue_ = false;
   KeyboardFollower* follower_ = nullptr;
   // Chosen at Play on the window's thread, read by the performance it starts.
   bool following_ = false;
-  SectionNotices sectionNotices_;
-  // The chord PlayBeatChord last played, as moved by the transposition; the performance's own.
-  SpelledChord sounding_;
 };
 
 }  // namespace vamplet

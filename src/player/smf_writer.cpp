@@ -70,8 +70,6 @@ std::string ChannelMessage(uint32_t message) {
 
 }  // namespace
 
-uint8_t ChordRootByte(int16_t root) { return SpelledRootByte(root, 0); }
-
 std::string BuildSmf(const std::vector<PlayEvent>& events, const SmfSong& song) {
   const double ticksPerMs = kSmfTicksPerBeat * song.tempo / 60000.0;
   auto tickOf = [&](double ms) { return static_cast<int64_t>(std::llround(ms * ticksPerMs)); };
@@ -134,9 +132,12 @@ std::string BuildSmf(const std::vector<PlayEvent>& events, const SmfSong& song) 
       }
       case PlayEvent::Kind::Keys:
         if (e.root >= 0) {
+          const uint8_t bass = e.bass >= 0 ? SpelledRootByte(e.bass, e.bassAccidental) : 0x7F;
           chords.push_back(
-              {tick, Meta(0x7F, {0x43, 0x7B, 0x01, static_cast<char>(ChordRootByte(e.root)),
-                                 static_cast<char>(ChordMessageType(e.type)), 0x7F, 0x7F})});
+              {tick,
+               Meta(0x7F,
+                    {0x43, 0x7B, 0x01, static_cast<char>(SpelledRootByte(e.root, e.accidental)),
+                     static_cast<char>(ChordMessageType(e.type)), static_cast<char>(bass), 0x7F})});
         }
         break;
       case PlayEvent::Kind::HideKeys: break;

@@ -21,13 +21,10 @@ struct SmfSong {
 };
 
 // Format 1: track 0 tempo, time signature and a marker per measure; track 1 the chord notes
-// with a chord event (FF 7F 07 43 7B 01 cr ct 7F 7F) at every chord change, and the keyboard
+// with a chord event (FF 7F 07 43 7B 01 cr ct bn 7F) at every chord change, the root and a
+// slash chord's bass (bn, else 7F) spelt as the chart spells them, and the keyboard
 // profile's section and chord messages as system exclusive events; track 2 the clicks. Clock, Start
 // and Stop have no place in a file and are left out.
 std::string BuildSmf(const std::vector<PlayEvent>& events, const SmfSong& song);
-
-// The chord event's root byte: accidental (2 flat, 3 natural, 4 sharp) in the high nibble,
-// letter (1 = C ... 7 = B) in the low. Black keys are spelt C#, Eb, F#, Ab, Bb.
-uint8_t ChordRootByte(int16_t root);
 
 }  // namespace vamplet

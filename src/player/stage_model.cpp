@@ -33,6 +33,8 @@ void StageModel::Advance(const PlayPosition& position) {
   if (position.phase == PlayPosition::Phase::Ended) {
     measureIndex_ = -1;
     queued_.clear();
+    // Play mode ends with the performance; a song that follows by itself enters it again.
+    song_.playMode = false;
     return;
   }
   measureIndex_ = chart_.MeasureAt(position.measureStart);
@@ -113,21 +115,23 @@ StageFrame StageModel::Frame(double nowMs) const {
   frame.transposition =
       song_.transpose == 0 ? Text(U"As written") : U"Transpose " + Signed(song_.transpose);
   if (song_.setListEntry > 0)
-    frame.setListEntry = U"Song " + NumberText(song_.setListEntry) + U" of " +
-                         NumberText(song_.setListLength);
+    frame.setListEntry =
+        U"Song " + NumberText(song_.setListEntry) + U" of " + NumberText(song_.setListLength);
   if (!song_.nextTitle.empty())
     frame.nextSong = U"Next: " + song_.nextTitle;
   else if (song_.setListEntry > 0)
     frame.nextSong = U"Last song of the set";
   if (!queued_.empty()) frame.sectionQueued = U"Queued: " + queued_;
 
-  frame.playing = position_.phase != PlayPosition::Phase::Ended;
+  frame.playing = Playing();
   frame.tempo = NumberText(frame.playing ? position_.tempo : song_.tempo) + U" BPM";
   if (!frame.playing) {
     frame.beats = song_.beats;
-    frame.prompt = U"Press Play (" +
-                   (song_.playControl.empty() ? Text(U"F5") : U"pedal: " + song_.playControl) +
-                   U")";
+    frame.prompt =
+        song_.playMode
+            ? Text(U"Starting by itself...")
+            : U"Press Play (" +
+                  (song_.playControl.empty() ? Text(U"F5") : U"pedal: " + song_.playControl) + U")";
     if (step_ && nowMs < step_->until)
       frame.prompt = (step_->direction > 0 ? U"Next: " : U"Previous: ") + step_->title +
                      U" (press again to go)";
@@ -143,8 +147,8 @@ StageFrame StageModel::Frame(double nowMs) const {
   } else {
     frame.chord = ChordSymbol(position_.sounding, types_);
     frame.measure = measureIndex_ + 1;
-    frame.position = U"Measure " + NumberText(frame.measure) + U", beat " +
-                     NumberText(frame.beat) + U" of " + NumberText(frame.beats);
+    frame.position = U"Measure " + NumberText(frame.measure) + U", beat " + NumberText(frame.beat) +
+                     U" of " + NumberText(frame.beats);
   }
   if (measureIndex_ < 0) return frame;
   const std::vector<StageMeasure>& measures = chart_.measures();

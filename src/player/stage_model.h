@@ -29,6 +29,9 @@ struct StageSong {
   Text nextTitle;
   // The learned remote control of Play / Stop ("Note 60, channel 1"); empty when none is.
   Text playControl;
+  // Play mode is on: in the pause before a song that starts by itself no position comes yet,
+  // and Play would stop it.
+  bool playMode = false;
 };
 
 struct StageFrame {
@@ -78,6 +81,8 @@ class StageModel {
   bool ConfirmStep(int direction, const Text& title, double nowMs);
 
   StageFrame Frame(double nowMs) const;
+  // True from the first posted position of a performance to its end.
+  bool Playing() const { return position_.phase != PlayPosition::Phase::Ended; }
 
  private:
   struct Step {

@@ -10,6 +10,14 @@ void SetList::SetTitles(std::vector<Text> titles) {
   position_ = -1;
 }
 
+bool SetList::DropMissingSongs(SongCollection& songs) {
+  const size_t before = titles_.size();
+  std::erase_if(titles_, [&songs](const Text& title) { return FindSongByTitle(songs, title) == 0; });
+  if (titles_.size() == before) return false;
+  position_ = -1;
+  return true;
+}
+
 int16_t SetList::Step(SongCollection& songs, int direction) {
   const int count = static_cast<int>(titles_.size());
   if (count == 0) return 0;
@@ -28,8 +36,7 @@ int SetList::CurrentEntry(SongCollection& songs) const {
   const SongRecord* current = songs.Current();
   if (current == nullptr) return -1;
   const int count = static_cast<int>(titles_.size());
-  if (position_ >= 0 && position_ < count && titles_[position_] == current->Title)
-    return position_;
+  if (position_ >= 0 && position_ < count && titles_[position_] == current->Title) return position_;
   for (int i = 0; i < count; ++i)
     if (titles_[i] == current->Title) return i;
   return -1;

@@ -19,6 +19,9 @@ class SetList {
   const std::vector<Text>& titles() const { return titles_; }
   // A new order; the place of the last step is forgotten.
   void SetTitles(std::vector<Text> titles);
+  // Takes out the entries whose title no song of `songs` holds any more (a song deleted);
+  // true when some went.
+  bool DropMissingSongs(SongCollection& songs);
 
   // The song `direction` (+1 or -1) entries away from the current song, or 0 at either end
   // of the list. From a song that is not in the list, Next goes to the first entry and

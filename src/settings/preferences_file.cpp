@@ -64,9 +64,9 @@ const Entry kEntries[] = {
     Bind<std::string, &Preferences::controlInputName>("controlInputName"),
     Bind<int, &Preferences::controlInputNumber>("controlInputNumber"),
     Bind<std::map<std::string, std::string>, &Preferences::remoteControls>("remoteControls"),
-    Bind<bool, &Preferences::followKeyboardClock>("followKeyboardClock"),
     Bind<std::string, &Preferences::stageScreen>("stageScreen"),
     Bind<bool, &Preferences::stageLightTheme>("stageLightTheme"),
+    Bind<bool, &Preferences::followKeyboardClock>("followKeyboardClock"),
 };
 
 // Entries that earlier versions wrote under another name: a file that holds one is read as

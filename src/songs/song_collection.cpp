@@ -60,7 +60,7 @@ bool SongCollection::AddSong() {
     dialogs_.MessageBox(kCollectionFull, kAppCaption, MsgButtons::Ok, MsgIcon::Warning);
     return false;
   }
-  FileChanged = true;
+  MarkChanged();
   display_.DiscardSelectionList();
   if (SongCount >= SongCapacity) Grow();
   SongCount = static_cast<int16_t>(SongCount + 1);
@@ -72,7 +72,7 @@ bool SongCollection::AddSong() {
 
 void SongCollection::DeleteSong() {
   if (Current() == nullptr) return;
-  FileChanged = true;
+  MarkChanged();
   display_.DiscardSelectionList();
   Songs[CurrentSong].Deleted = true;
   const int16_t start = CurrentSong;
@@ -109,6 +109,11 @@ SongRecord* SongCollection::Current() {
   if (SongCount <= 0 || CurrentSong < 1 || CurrentSong > SongCount) return nullptr;
   if (static_cast<size_t>(CurrentSong) >= Songs.size()) return nullptr;
   return &Songs[CurrentSong];
+}
+
+void SongCollection::MarkChanged() {
+  FileChanged = true;
+  ++revision_;
 }
 
 }  // namespace vamplet

@@ -44,6 +44,11 @@ class SongCollection {
   // The record on display, or nullptr while the collection holds no song.
   SongRecord* Current();
 
+  // Every edit goes through here: the collection counts as changed, and the revision tells
+  // an observer (the autosave) that something changed since it last looked.
+  void MarkChanged();
+  uint64_t Revision() const { return revision_; }
+
   Settings& settings() { return settings_; }
   SongDisplay& display() { return display_; }
   Dialogs& dialogs() { return dialogs_; }
@@ -52,6 +57,7 @@ class SongCollection {
   Settings& settings_;
   SongDisplay& display_;
   Dialogs& dialogs_;
+  uint64_t revision_ = 0;
 };
 
 }  // namespace vamplet

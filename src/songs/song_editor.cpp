@@ -38,7 +38,7 @@ bool LessIgnoringCase(const Text& a, const Text& b) {
 void TrackChange(SongCollection& songs, Text SongRecord::*field, const Text& box) {
   SongRecord* song = songs.Current();
   if (song == nullptr) return;
-  if (song->*field != box) songs.FileChanged = true;
+  if (song->*field != box) songs.MarkChanged();
   song->*field = box;
 }
 
@@ -46,7 +46,7 @@ void TrackChange(SongCollection& songs, Text SongRecord::*field, const Text& box
 
 void SongEditor::TitleEdited(const Text& box) {
   SongRecord* song = songs_.Current();
-  if (song != nullptr && song->Title != box) songs_.FileChanged = true;
+  if (song != nullptr && song->Title != box) songs_.MarkChanged();
   songs_.display().DiscardSelectionList();
   if (song != nullptr) song->Title = box;
 }

@@ -69,7 +69,7 @@ void ValueDrag::MouseMove(const Label& label, float y) {
   // Playback reads the tempo on its timing thread while the drag goes on.
   std::atomic_ref<int16_t>(song->*label.field)
       .store(static_cast<int16_t>(v), std::memory_order_relaxed);
-  songs_.FileChanged = true;
+  songs_.MarkChanged();
 }
 
 void ValueDrag::MouseUp() { Dragging = false; }

@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -57,6 +58,7 @@ class MainWindowTest : public QObject {
   void closingDuringPlaybackStopsTheKeyboard();
   void aboutBoxSplashAndNonstop();
   void fileDialogFilters();
+  void importReportShowsItsDetailsOnDemand();
   void everyControlHasAnAccessibleName();
   void titleNamesTheFileAndShowsUnsavedChanges();
   void cancelOnQuittingKeepsTheWindowAndItsSongs();
@@ -212,7 +214,7 @@ void MainWindowTest::menuBarAsDesigned() {
   };
   QStringList bar;
   for (QAction* action : w.menuBar()->actions()) bar << action->text();
-  QCOMPARE(bar, (QStringList{"File", "Song", "Settings", "Help"}));
+  QCOMPARE(bar, (QStringList{"File", "Song", "View", "Settings", "Help"}));
   QCOMPARE(list(w.mnuFile, {}),
            (QStringList{"New chord file\tCtrl+N", "Open chord file...\tCtrl+O",
                         "Save chord file...\tCtrl+S", "Save chord file as...\tCtrl+Shift+S", "-",
@@ -228,7 +230,9 @@ void MainWindowTest::menuBarAsDesigned() {
                    "> Single finger (Yamaha)", "> Single finger (Roland)",
                    "> Exact (chord message)", "Text size", "Keyboard", "Transpose",
                    "Practice loop...", "Seamless repeat", "Control input",
-                   "Follow the keyboard's clock", "Learn remote controls...\tCtrl+Shift+L"}));
+                   "Follow the keyboard's clock", "Learn remote controls...	Ctrl+Shift+L",
+                   "Stage screen"}));
+  QCOMPARE(list(w.mnuView, {}), (QStringList{"Stage view	F11", "Light stage theme"}));
   QStringList transpose;
   for (QAction* item : w.mnuSetTranspose->actions())
     transpose << (item->isSeparator() ? QStringLiteral("-") : item->text());
@@ -345,6 +349,8 @@ void MainWindowTest::playThenStop() {
 }
 
 void MainWindowTest::playsOnTheRealWaitUntilStop() {
+  if (qEnvironmentVariableIsSet("VAMPLET_LEAVE_OUT_REAL_TIME"))
+    QSKIP("runs as the real-time test vamplet_main_window_test.real_clock");
   WriteFile(QStringLiteral("chords.crd"), kChordFile);
   StoreSettings([](Settings& s) {
     s.ChordPort = 1;
@@ -691,6 +697,35 @@ void MainWindowTest::fileDialogFilters() {
   QCOMPARE(shown, (QStringList{"All Files (*.*)", "Chord Files (*.crd)"}));
   QCOMPARE(selected, QStringLiteral("Chord Files (*.crd)"));
   QCOMPARE(directory, dir_->path());
+
+  // The filter the user leaves chosen is told, so a command can go by it.
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    dialog->selectNameFilter(dialog->nameFilters().constFirst());
+    dialog->selectFile(QStringLiteral("typed"));
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  int chosen = 0;
+  const std::optional<Text> typed = dialogs.FileDialog(
+      FileDialogMode::Save, Dir(), U"All Files (*.*)|*.*|Chord Files (*.crd)|*.crd", 2, &chosen);
+  QVERIFY(typed && typed->ends_with(U"/typed"));
+  QCOMPARE(chosen, 1);
+}
+
+void MainWindowTest::importReportShowsItsDetailsOnDemand() {
+  QtDialogs dialogs;
+  QString text, details;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    text = box->text();
+    details = box->detailedText();
+    box->accept();
+  });
+  dialogs.ReportBox(U"Imported 2 songs. 1 thing was left out.", U"{metronome}", kAppCaption);
+  QCOMPARE(text, QStringLiteral("Imported 2 songs. 1 thing was left out."));
+  QCOMPARE(details, QStringLiteral("{metronome}"));
 }
 
 void MainWindowTest::everyControlHasAnAccessibleName() {

@@ -84,10 +84,9 @@ class RemoteControlWindowTest : public QObject {
     w.frmSong->SelectChart(0, 0);
     // The sections and the stage view have no control of the window: like Play/Stop they
     // serve a song that plays.
-    QWidget* controlOf[] = {w.Strip->btnPlay, w.Strip->btnTitle, w.Strip->btnTitle,
-                            nullptr,          nullptr,           w.Strip->Tempo,
-                            w.Strip->Tempo,   w.Strip->Repeat,   w.Strip->btnPlay,
-                            w.Strip->btnPlay, w.Strip->btnPlay};
+    QWidget* controlOf[] = {w.Strip->btnPlay, w.Strip->btnTitle, w.Strip->btnTitle, nullptr,
+                            nullptr,          w.Strip->Tempo,    w.Strip->Tempo,    w.Strip->Repeat,
+                            w.Strip->btnPlay, w.Strip->btnPlay,  w.Strip->btnPlay};
     static_assert(std::size(controlOf) == kRemoteActions.size());
     int checked = 0;
     clock_.StopAt(2500, [&] {

@@ -162,11 +162,15 @@ void StageWindowTest::setListDialogKeysOrderAndSave() {
 
   dialog.PlayNext->setChecked(true);
   dialog.PauseBeats->setValue(8);
-  QVERIFY(dialog.Store().ok());
+  dialog.Store();
   QCOMPARE(app.setList.titles(), (std::vector<Text>{U"Beta", U"Alpha"}));
   QVERIFY(app.preferences.playNextSong);
   QCOMPARE(app.preferences.nextSongPauseBeats, 8);
+  // The set list file is written with the chord file, not before.
   QFile file(dir_->filePath(QStringLiteral("chords.setlist")));
+  QVERIFY(!file.exists());
+  QVERIFY(app.songs.FileChanged);
+  w.mnuFileSave->trigger();
   QVERIFY(file.open(QIODevice::ReadOnly));
   QCOMPARE(file.readAll(), QByteArray("Beta\nAlpha\n"));
 
@@ -238,7 +242,7 @@ void StageWindowTest::nextSongOfTheSetListFollowsOnTheTimingThread() {
     song.Beats = 1;
     song.Tempo = kPlayableTempo.highest;
   }
-  QVERIFY(app.ChangeSetList({U"Beta", U"Alpha"}).ok());
+  app.ChangeSetList({U"Beta", U"Alpha"});
   app.preferences.playNextSong = true;
   app.preferences.nextSongPauseBeats = 1;
   app.songs.CurrentSong = 3;  // Beta

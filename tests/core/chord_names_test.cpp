@@ -69,12 +69,19 @@ const NameCase kNames[] = {
     {"Cb", "11:", true},
     {"E#m", "5:m", true},
     // Without an alias: the type sharing the most tones, and the import report says so.
+    // A slash chord keeps its bass; the type ends at the slash.
+    {"G7/B", "7:7", true},
+    {"Am/G", "9:m", true},
+    // Without an alias: the type keeping the third and seventh, then what was written out.
     {"C9sus4", "0:7sus4", false},
     {"Cm9b5", "0:m7b5", false},
     {"C7b9#11", "0:7(b9)", false},
     {"Cmaj13", "0:Maj7(9)", false},
-    {"G7/B", "7:7", false},
-    {"Am/G", "9:m", false},
+    {"C13b9", "0:7(b9)", false},
+    {"C13#11", "0:7(#11)", false},
+    {"C7#9b5", "0:7(#9)", false},
+    {"C-69", "0:m6", false},
+    {"C7b9sus", "0:7sus4", false},
 };
 
 TEST(ChordNamesTest, EverySpellingIsHeardAsTheChordItNames) {
@@ -88,6 +95,26 @@ TEST(ChordNamesTest, EverySpellingIsHeardAsTheChordItNames) {
   }
 }
 
+// What a ChordPro file and a chart both write: the root and bass as spelt, moved by a
+// transposition with sharps going up and flats going down.
+TEST(ChordNamesTest, SymbolsKeepTheSpellingAndTheBassThroughATransposition) {
+  struct Case {
+    const char* written;
+    int transpose;
+    const char* symbol;
+  } cases[] = {
+      {"G/B", 0, "G/B"}, {"Db7/Ab", 0, "Db7/Ab"}, {"C#m7/G#", 0, "C#m7/G#"},
+      {"Hm", 0, "Bm"},   {"G/B", 2, "A/C#"},      {"G/B", -2, "F/A"},
+      {"Bb", 2, "C"},    {"C", 1, "C#"},          {"C", -1, "B"},
+      {"E/E", 0, "E"},   {"C6/9", 0, "C6(9)"},    {"D13b9", 12, "D7(b9)"},
+  };
+  for (const Case& c : cases) {
+    const std::optional<MappedChord> chord = MapChordName(FromUtf8(c.written), c.transpose);
+    ASSERT_TRUE(chord) << c.written;
+    EXPECT_EQ(ToUtf8(chord->symbol), c.symbol) << c.written << " " << c.transpose;
+  }
+}
+
 TEST(ChordNamesTest, WordsThatAreNoChordNamesAreRefused) {
   for (const char* word : {"", "N.C.", "x", "Intro", "%", "|", "*Rit."}) {
     EXPECT_FALSE(MapChordName(FromUtf8(word))) << word;
@@ -96,12 +123,11 @@ TEST(ChordNamesTest, WordsThatAreNoChordNamesAreRefused) {
 
 TEST(ChordNamesTest, TheReportNamesEachApproximationOnce) {
   std::vector<Text> report;
-  for (const char* written : {"G7/B", "C", "G7/B", "Cm9b5"}) {
+  for (const char* written : {"C13b9", "C", "G7/B", "C13b9", "Cm9b5"}) {
     const Text name = FromUtf8(written);
     NoteApproximation(name, *MapChordName(name), report);
   }
-  EXPECT_EQ(report, (std::vector<Text>{U"G7/B is played as G7 (without its bass note)",
-                                       U"Cm9b5 is played as Cm7b5"}));
+  EXPECT_EQ(report, (std::vector<Text>{U"C13b9 is played as C7(b9)", U"Cm9b5 is played as Cm7b5"}));
 }
 
 TEST(ChordNamesTest, CellsArePlacedOnBeatsByTheirCount) {
@@ -117,6 +143,12 @@ TEST(ChordNamesTest, CellsArePlacedOnBeatsByTheirCount) {
       {{U"C", U"G"}, 3, {U"C", U"G", U""}},
       {{U"C", U"G", U"F", U"D", U"E"}, 4, {U"C", U"G", U"F", U"D", U"E"}},
       {{}, 2, {U"", U""}},
+      // Eight cells in 4/4 are two a beat; a chord between beats takes the next free beat.
+      {{U"C", U"", U"", U"", U"G", U"", U"F", U""}, 4, {U"C", U"", U"G", U"F"}},
+      {{U"C", U"G", U"", U"", U"", U"", U"", U""}, 4, {U"C", U"G", U"", U""}},
+      // "~" shares a cell's time.
+      {{U"C~G", U"", U"F~", U""}, 4, {U"C", U"G", U"F", U""}},
+      {{U"C", U"G~D"}, 4, {U"C", U"", U"G", U"D"}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(PlaceCells(c.cells, c.beats).beats, c.placed) << c.cells.size() << " in " << c.beats;

@@ -4,13 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "chordfile/chord_file.h"
 #include "fakes/fake_chart_view.h"
 #include "fakes/fake_dialogs.h"
 #include "fakes/fake_key_markers.h"
@@ -145,11 +149,14 @@ class ApplicationTest : public ::testing::Test {
                                           settingsDisplay_, controls, clock, midi_, shell, host_,
                                           ui_});
     settingsDisplay_.app = app_.get();
+    app_->recovery.SetFolder(RecoveryFolder());
+    app_->OfferRecovery = [this](const std::vector<RecoveryEntry>& left) { offered = left; };
     app_->Startup(Dir());
     return *app_;
   }
 
   Text Dir() const { return FromUtf8(dir_.path.string()); }
+  Text RecoveryFolder() const { return Dir() + U"/recovery"; }
   void WriteFile(const std::string& name, const std::string& content) {
     std::ofstream(dir_.path / name, std::ios::binary) << content;
   }
@@ -166,6 +173,8 @@ class ApplicationTest : public ::testing::Test {
   test::FakePlayControls controls;
   VirtualClock clock;
   FakeShell shell{journal};
+  // What the last start offered to recover.
+  std::vector<RecoveryEntry> offered;
   JournalMidi& Midi() { return midi_; }
 
  private:
@@ -386,16 +395,146 @@ TEST_F(ApplicationTest, SessionSaveWritesTheSettingsAndAsksOnlyWhenAllowed) {
   }
 }
 
-TEST_F(ApplicationTest, ShutDownWithoutInteractionKeepsARecoveryCopy) {
+TEST_F(ApplicationTest, ShutDownWithoutInteractionKeepsARecoveryCopyTheNextStartOffers) {
   Engine& app = Start();
   app.editor.TitleEdited(U"Unsaved");
   app.Shutdown(false);
   EXPECT_TRUE(dialogs.messages.empty());
   EXPECT_EQ(journal.back(), "quit");
+
+  Start();
+  ASSERT_EQ(offered.size(), 1u);
+  EXPECT_EQ(offered[0].Name(), U"Untitled");
+  EXPECT_EQ(test::ReadBytes(offered[0].path).substr(0, 11), "T:Unsaved\r\n");
+}
+
+// A copy that died after an edit of chords.crd; the next start offers its collection.
+TEST_F(ApplicationTest, StartUpOffersALeftOverCollectionAndRestoreNamesItAfterItsFile) {
+  WriteFile("chords.crd", "T:On disk\r\n");
+  Settings stored;
+  stored.ProgramDir = Dir() + U"/";
+  stored.ChordFileName = Dir() + U"/chords.crd";
+  ASSERT_TRUE(WriteSettings(stored).ok());
+  Engine& died = Start();
+  EXPECT_TRUE(offered.empty());
+  died.editor.TitleEdited(U"Edited");
+  died.autosave.Poll();
+  clock.WaitUntil(clock.Now() + kAutosaveQuietMs);
+  ASSERT_TRUE(died.autosave.Poll().wrote);
+
+  Engine& app = Start();  // the first engine goes without a shut-down, as a killed process
+  ASSERT_EQ(offered.size(), 1u);
+  EXPECT_EQ(offered[0].Name(), U"chords.crd");
+  EXPECT_EQ(app.songs.Songs[1].Title, U"On disk");
+
+  ASSERT_TRUE(app.recoveryCommands.Restore(offered[0]).ok());
+  EXPECT_EQ(app.songs.Songs[1].Title, U"Edited");
+  EXPECT_EQ(songDisplay.title, U"Edited");
+  EXPECT_TRUE(app.songs.FileChanged);
+  EXPECT_EQ(app.settings.ChordFileName, Dir() + U"/chords.crd");
+  // The collection moved into this copy's own recovery file; nothing is left over.
+  EXPECT_FALSE(fs::exists(ToUtf8(offered[0].path)));
+  EXPECT_TRUE(app.recovery.Left().empty());
+  ASSERT_EQ(app.recovery.List().size(), 1u);
+  EXPECT_TRUE(app.recovery.List()[0].running);
+
+  // A save writes it to the chord file on purpose; a clean exit leaves no recovery file.
+  app.files.SaveFile();
+  EXPECT_EQ(test::ReadBytes(Dir() + U"/chords.crd").substr(0, 10), "T:Edited\r\n");
+  app.Shutdown();
+  EXPECT_TRUE(fs::is_empty(fs::path(ToUtf8(RecoveryFolder()))));
+}
+
+TEST_F(ApplicationTest, CopiesAnOlderVersionKeptInTheDataFolderMoveToTheRecoveryFolder) {
+  WriteFile("recovered-2025-01-02-1030.crd", "T:Old\r\n");
+  WriteFile("recovered-songs.crd", "T:Mine\r\n");  // the user's own name: not ours
+  const fs::path older = fs::path(ToUtf8(Dir())) / "recovered-2025-01-02-1030.crd";
+  fs::last_write_time(older, fs::last_write_time(older) - std::chrono::hours(48));
+  const auto keptAt = fs::last_write_time(older);
+
+  Start();
+  ASSERT_EQ(offered.size(), 1u);
+  EXPECT_EQ(offered[0].kind, RecoveryKind::FailedSave);
+  EXPECT_EQ(offered[0].Name(), U"Untitled");
+  EXPECT_EQ(DirOfPath(offered[0].path), RecoveryFolder() + U"/");
+  EXPECT_EQ(test::ReadBytes(offered[0].path), "T:Old\r\n");
+  EXPECT_EQ(fs::last_write_time(fs::path(ToUtf8(offered[0].path))), keptAt);
+  EXPECT_FALSE(fs::exists(older));
+  EXPECT_TRUE(fs::exists(fs::path(ToUtf8(Dir())) / "recovered-songs.crd"));
+}
+
+TEST_F(ApplicationTest, ASessionEndWithoutARecoveryFolderKeepsACopyInTheTemporaryFolder) {
+  WriteFile("taken", "a file where the recovery folder would go");
+  const char* oldTemp = std::getenv("TMPDIR");
+  const std::string restore = oldTemp ? oldTemp : "";
+  ::setenv("TMPDIR", ToUtf8(Dir()).c_str(), 1);
+  Engine& app = Start();
+  app.recovery.SetFolder(Dir() + U"/taken/recovery");
+  app.editor.TitleEdited(U"Unsaved");
+  app.Shutdown(false);
+  if (oldTemp) {
+    ::setenv("TMPDIR", restore.c_str(), 1);
+  } else {
+    ::unsetenv("TMPDIR");
+  }
+
   int copies = 0;
-  for (const auto& entry : fs::directory_iterator(fs::path(ToUtf8(Dir()))))
-    copies += entry.path().filename().string().starts_with("recovered-");
+  for (const auto& entry : fs::directory_iterator(fs::path(ToUtf8(Dir())))) {
+    if (!entry.path().filename().string().starts_with("recovered-untitled-")) continue;
+    ++copies;
+    EXPECT_EQ(test::ReadBytes(FromUtf8(entry.path().string())).substr(0, 11), "T:Unsaved\r\n");
+  }
   EXPECT_EQ(copies, 1);
+}
+
+TEST_F(ApplicationTest, AnAutosaveThatCannotBeWrittenIsToldOnce) {
+  WriteFile("taken", "a file where the recovery folder would go");
+  Engine& app = Start();
+  app.recovery.SetFolder(Dir() + U"/taken/recovery");
+  dialogs.messages.clear();
+  for (int edit = 0; edit < 3; ++edit) {
+    app.editor.TitleEdited(U"Edit " + NumberText(edit));
+    for (double end = clock.Now() + 2 * kAutosaveIntervalMs; clock.Now() < end;)
+      clock.WaitUntil(clock.Now() + app.PollAutosave());
+  }
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].text,
+            U"Cannot write the recovery folder \"" + Dir() +
+                U"/taken/recovery\"; check that it can be created and written. Unsaved changes "
+                U"are not safe from a crash until this is mended.");
+  EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Warning);
+}
+
+TEST_F(ApplicationTest, ALeftOverCollectionIsSavedElsewhereOrDiscardedOnlyWhenChosen) {
+  for (const bool saveAs : {true, false}) {
+    SCOPED_TRACE(saveAs ? "save as" : "discard");
+    Engine& died = Start();
+    died.editor.TitleEdited(U"Kept");
+    ASSERT_TRUE(died.autosave.WriteNow().ok());
+    Engine& app = Start();
+    ASSERT_EQ(offered.size(), 1u);
+    const RecoveryEntry entry = offered[0];
+    const Text target = Dir() + (saveAs ? U"/saved" : U"/not-saved");
+    // A cancelled file dialog, or No to the question, keeps it.
+    dialogs.answers = {MsgAnswer::No};
+    EXPECT_TRUE((saveAs ? app.recoveryCommands.SaveAs(entry)
+                        : app.recoveryCommands.Discard(entry)).cancelled());
+    ASSERT_EQ(app.recovery.Left().size(), 1u);
+
+    dialogs.answers = {MsgAnswer::Yes};
+    dialogs.paths = {target};
+    ASSERT_TRUE((saveAs ? app.recoveryCommands.SaveAs(entry)
+                        : app.recoveryCommands.Discard(entry)).ok());
+    EXPECT_TRUE(app.recovery.Left().empty());
+    EXPECT_EQ(fs::exists(ToUtf8(target + U".crd")), saveAs);
+    if (saveAs) {
+      EXPECT_EQ(test::ReadBytes(target + U".crd").substr(0, 8), "T:Kept\r\n");
+    }
+    // The collection on display was not touched.
+    EXPECT_EQ(app.songs.Songs[1].Title, U"");
+    EXPECT_FALSE(app.songs.FileChanged);
+    app.Shutdown();
+  }
 }
 
 TEST_F(ApplicationTest, AStartWithoutSoundKeepsTheChosenPortForTheNextStart) {
@@ -430,7 +569,7 @@ TEST_F(ApplicationTest, TheCurrentSongExportsAsTheMidiFileOfItsPerformance) {
   Engine& app = Start();
   SongRecord& song = app.songs.Songs[app.songs.CurrentSong];
   song.Title = U"Marked";
-  song.SongText = U".{Main B}C|G7|";
+  song.SongText = U".{Main B}Db|G7/B|";
   song.Beats = 2;
   app.preferences.keyboard = "yamaha";
   app.settings.Repeat = true;  // a file has an end: the export plays once
@@ -441,6 +580,12 @@ TEST_F(ApplicationTest, TheCurrentSongExportsAsTheMidiFileOfItsPerformance) {
   EXPECT_EQ(bytes.substr(0, 4), "MThd");
   // The section message travels as a system exclusive event: F0, its length, then the rest.
   EXPECT_NE(bytes.find(std::string("\xF0\x06\x43\x7E\x00\x09\x7F\xF7", 8)), std::string::npos);
+  // The chord events spell the root as the chart does and carry a slash chord's bass, in a
+  // fingering mode too.
+  EXPECT_NE(bytes.find(std::string("\xFF\x7F\x07\x43\x7B\x01\x22\x00\x7F\x7F", 10)),
+            std::string::npos);  // Db
+  EXPECT_NE(bytes.find(std::string("\xFF\x7F\x07\x43\x7B\x01\x35\x13\x37\x7F", 10)),
+            std::string::npos);  // G7 over B
 
   song.Tempo = 0;
   EXPECT_TRUE(app.ExportMidiFile(Dir() + U"/none.mid").failed());

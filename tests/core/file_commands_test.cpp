@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "chordfile/chord_file.h"
+#include "chordfile/recovery_store.h"
 #include "fakes/fake_dialogs.h"
 #include "fakes/fake_song_display.h"
 #include "fakes/temp_dir.h"
@@ -28,7 +29,8 @@ struct CommandsFixture {
   test::FakeSongDisplay display;
   test::FakeDialogs dialogs;
   SongCollection songs{settings, display, dialogs};
-  FileCommands commands{songs, settings, dialogs};
+  RecoveryStore recovery{FromUtf8((dir.path / "recovery").string())};
+  FileCommands commands{songs, settings, dialogs, recovery};
 
   // A changed collection of one song titled `title`, not yet saved anywhere.
   explicit CommandsFixture(const Text& title = U"typed") {
@@ -173,15 +175,13 @@ TEST(FileCommandsTest, FailedSaveFromTheQuestionLeavesARecoveryFileFirst) {
 
   f.commands.NewFile();
 
-  Text recovery;
-  for (const auto& entry : fs::directory_iterator(f.dir.path)) {
-    const std::string name = entry.path().filename().string();
-    if (name.rfind("recovered-", 0) == 0 && name.size() > 4 &&
-        name.substr(name.size() - 4) == ".crd") {
-      recovery = FromUtf8(entry.path().string());
-    }
-  }
-  ASSERT_FALSE(recovery.empty());
+  // The copy is in the recovery folder, where the next start offers it, named after the file.
+  std::vector<RecoveryEntry> kept = f.recovery.List();
+  ASSERT_EQ(kept.size(), 1u);
+  const Text recovery = kept[0].path;
+  EXPECT_TRUE(FileOfPath(recovery).starts_with(U"recovered-x-"));
+  EXPECT_EQ(kept[0].original, f.dir.File("gone/x.crd"));
+  EXPECT_EQ(kept[0].kind, RecoveryKind::FailedSave);
   EXPECT_EQ(ReadBytes(recovery).substr(0, 12), "T:precious\r\n");
   ASSERT_EQ(f.dialogs.messages.size(), 2u);
   EXPECT_EQ(f.dialogs.messages[1].text, U"Cannot save \"" + f.dir.File("gone/x.crd") +
@@ -189,15 +189,20 @@ TEST(FileCommandsTest, FailedSaveFromTheQuestionLeavesARecoveryFileFirst) {
                                             U"The songs were saved to \"" +
                                             recovery + U"\" instead.");
   EXPECT_EQ(f.songs.Songs[1].Title, U"") << "the command went on";
-  EXPECT_TRUE(f.songs.FileChanged);
+  // The songs are safe in the copy; the new, empty collection holds nothing to save.
+  EXPECT_FALSE(f.songs.FileChanged);
 
-  // A second failure in the same minute must not overwrite the first copy.
+  // A second failure in the same second must not overwrite the first copy.
   f.songs.Songs[1].Title = U"second";
+  f.songs.FileChanged = true;
   f.settings.ChordFileName = f.dir.File("gone/x.crd");
   f.dialogs.answers = {MsgAnswer::Yes};
   f.commands.SongWindowUnload();
   EXPECT_EQ(ReadBytes(recovery).substr(0, 12), "T:precious\r\n");
-  EXPECT_EQ(std::distance(fs::directory_iterator(f.dir.path), fs::directory_iterator()), 2);
+  EXPECT_EQ(f.recovery.List().size(), 2u);
+  // The autosave of the running copy is a different thing: a clean exit keeps these.
+  f.recovery.EndSession();
+  EXPECT_EQ(f.recovery.Left().size(), 2u);
 }
 
 TEST(FileCommandsTest, OpenAsksFirstThenReadsTheChosenFile) {
@@ -271,17 +276,6 @@ TEST(FileCommandsTest, ClosingTheSongWindowAsksOnlyAboutAChange) {
   f.songs.FileChanged = false;
   EXPECT_TRUE(f.commands.SongWindowUnload());
   EXPECT_EQ(f.Questions(), 1);
-}
-
-TEST(FileCommandsTest, RecoveryCopyOnlyOfAChangedCollection) {
-  CommandsFixture f(U"unsaved");
-  const Text copy = f.commands.KeepRecoveryCopy();
-  ASSERT_FALSE(copy.empty());
-  EXPECT_EQ(ReadBytes(copy).substr(0, 11), "T:unsaved\r\n");
-  EXPECT_TRUE(f.dialogs.messages.empty());
-
-  f.songs.FileChanged = false;
-  EXPECT_TRUE(f.commands.KeepRecoveryCopy().empty());
 }
 
 }  // namespace

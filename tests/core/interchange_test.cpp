@@ -46,19 +46,59 @@ struct FixtureCase {
   const char* input;
   const char* expected;  // the chord file the import must give
   std::vector<std::string> report;
+  std::vector<std::string> skipped;
 };
 
+// Files shaped like the ones found in songbooks and shared collections. Each .crd was
+// checked by hand against what the file means; the comments say what each one is about.
 const FixtureCase kFixtures[] = {
-    {"grid_repeats.cho", "grid_repeats.crd", {}},
-    {"chords_over_lyrics.cho", "chords_over_lyrics.crd", {}},
+    {"grid_repeats.cho", "grid_repeats.crd", {}, {}},
+    {"chords_over_lyrics.cho", "chords_over_lyrics.crd", {}, {}},
     {"odd_spellings.cho",
      "odd_spellings.crd",
-     {"G9sus4 is played as G7sus4", "Gm9b5 is played as Gm7b5",
-      "G7/B is played as G7 (without its bass note)", "Gadd11 is played as G"}},
-    {"several_songs.chordpro", "several_songs.crd", {}},
-    {"plain_chart.txt", "plain_chart.crd", {}},
-    {"standards.html", "standards.crd", {"A-/G is played as Am (without its bass note)"}},
-    {"links.txt", "links.crd", {"1 irealb:// link(s) in the scrambled form were left out."}},
+     {"Odd Spellings: G9sus4 is played as G7sus4", "Odd Spellings: Gm9b5 is played as Gm7b5",
+      "Odd Spellings: Gadd11 is played as G"},
+     {}},
+    {"several_songs.chordpro", "several_songs.crd", {}, {}},
+    {"plain_chart.txt", "plain_chart.crd", {}, {}},
+    {"standards.html", "standards.crd", {}, {}},
+    {"links.txt", "links.crd", {}, {"Links without any measure were left out."}},
+    // Unknown directives, a directive before lyrics, highlights, %{…}, a stray control
+    // character, ABC and text blocks, a brace never closed.
+    {"forgiving.cho",
+     "forgiving.crd",
+     {},
+     {"{meta: mood}", "{gc}", "{metronome}", "{duration}", "{tag}", "{tuning}", "{+config…}",
+      "Sections of ABC music were left out.", "Sections of text blocks were left out.",
+      "A \"{\" that is never closed was read as lyrics."}},
+    {"unbalanced_brace.cho",
+     "unbalanced_brace.crd",
+     {},
+     {"A directive without its \"}\" was read to the end of its line."}},
+    {"unknown_directive.cho", "unknown_directive.crd", {}, {"{flavour}"}},
+    // Slash and optional chords, labels, {subtitle} beside {composer}, {transpose} with two
+    // values, {chorus} played again, a time change after the first measures.
+    {"meant_music.cho",
+     "meant_music.crd",
+     {"As Meant: C13b9 is played as D7(b9)"},
+     {"Only the first value of {transpose: 2 7} is used.",
+      "As Meant: the time changes to 4/4 after measure 11; a chart keeps one time, so the song "
+      "plays in 3/4 throughout."}},
+    // Eight cells a measure, "~", margin labels, strumming and remarks after the last bar.
+    {"grid_shapes.cho", "grid_shapes.crd", {}, {}},
+    {"wide_text.cho", "wide_text.crd", {}, {}},  // UTF-16 with a byte order mark
+    // A scrambled playlist in a web page; layout spaces, "| x", a time change, approximations.
+    {"playlist.html",
+     "playlist.crd",
+     {"The Gentle Rain: A-69 is played as Am6", "The Gentle Rain: C13b9 is played as C7(b9)",
+      "The Gentle Rain: C13#11 is played as C7(#11)",
+      "The Gentle Rain: E7#9b5 is played as E7(#9)"},
+     {"Waltz Turn: the time changes to 4/4 after measure 4; a chart keeps one time, so the song "
+      "plays in 3 beats a measure throughout."}},
+    // A bare scrambled link amid prose: twelve bars played four times make 48 measures.
+    {"single_link.txt", "single_link.crd", {}, {}},
+    // The plain form with spaces in it, as people type it.
+    {"plain_spaces.txt", "plain_spaces.crd", {}, {}},
 };
 
 TEST(InterchangeTest, EachFixtureGivesItsChordFile) {
@@ -66,10 +106,15 @@ TEST(InterchangeTest, EachFixtureGivesItsChordFile) {
     const ImportResult result = ImportChartFile(Fixture(c.input));
     ASSERT_EQ(ToUtf8(result.error), "") << c.input;
     EXPECT_EQ(ChordFileOf(result.songs), ReadBytes(Fixture(c.expected))) << c.input;
-    std::vector<std::string> report;
+    std::vector<std::string> report, skipped;
     for (const Text& line : result.report) report.push_back(ToUtf8(line));
+    for (const Text& line : result.skipped) skipped.push_back(ToUtf8(line));
     EXPECT_EQ(report, c.report) << c.input;
+    EXPECT_EQ(skipped, c.skipped) << c.input;
   }
+  // The 48 bars of the blues stay 48: spaces between bars and after the end are layout.
+  EXPECT_EQ(ScannedChart(ImportChartFile(Fixture("single_link.txt")).songs.at(0).SongText).size(),
+            48u);
 }
 
 // The chords a player hears, written out by hand, for the fixtures that exercise repeats.
@@ -101,19 +146,24 @@ TEST(InterchangeTest, BrokenInputGivesOneSentenceAndNoSongs) {
   struct Case {
     const char* file;
     const char* error;
+    std::string bytes;  // instead of the fixture's
   } cases[] = {
-      {"unbalanced_brace.cho", "Line 1 of \"unbalanced_brace.cho\" has unbalanced braces"},
-      {"unknown_directive.cho",
-       "Line 3 of \"unknown_directive.cho\" holds the unknown directive "
-       "{flavour}"},
-      {"empty.cho", "\"empty.cho\" is empty"},
-      {"junk.pro", "\"junk.pro\" is not a text file"},
-      {"scrambled.html", "\"scrambled.html\" holds only irealb:// links"},
-      {"no_songs.cho", "\"no_songs.cho\" holds no song to import"},
-      {"missing.cho", "missing.cho"},
+      {"empty.cho", "\"empty.cho\" is empty", {}},
+      {"junk.pro", "\"junk.pro\" is not a text file", {}},
+      {"scrambled.html",
+       "The iReal Pro links in \"scrambled.html\" hold no song with measures",
+       {}},
+      {"no_songs.cho", "\"no_songs.cho\" holds no song to import", {}},
+      {"missing.cho", "missing.cho", {}},
+      {"degenerate.txt", "hold no song with measures", "irealbook://====="},
+      {"bare.txt", "holds no iReal Pro link", "irealb and nothing more"},
+      {"only_skipped.cho", "holds no song to import", "{metronome: 90}\n{start_of_abc}\nX:1\n"},
   };
   for (const Case& c : cases) {
-    const ImportResult result = ImportChartFile(Fixture(c.file));
+    const ImportResult result =
+        c.bytes.empty()
+            ? ImportChartFile(Fixture(c.file))
+            : ImportChartBytes(c.bytes, FormatOfName(FromUtf8(c.file)), FromUtf8(c.file));
     EXPECT_NE(ToUtf8(result.error).find(c.error), std::string::npos)
         << c.file << ": " << ToUtf8(result.error);
     EXPECT_TRUE(result.songs.empty()) << c.file;
@@ -197,6 +247,21 @@ TEST(InterchangeTest, ChartsTheChordProNotationReadsOtherwiseSurviveTheRoundTrip
   EXPECT_EQ(ThroughChordPro({song}).at(0).Title, U": colon");
 }
 
+// ChordPro -> chord file -> ChordPro: chords with their basses, titles, meter and tempo.
+TEST(InterchangeTest, ImportedChordProSurvivesTheRoundTripWithItsSlashChords) {
+  const ImportResult source = ImportChartFile(Fixture("meant_music.cho"));
+  ASSERT_EQ(ToUtf8(source.error), "");
+  const std::string written = ToUtf8(ChordProText(source.songs));
+  for (const char* expected :
+       {"{title: As Meant}", "{time: 3/4}", "{tempo: 90}", "| G/B . . |", "| D/F# . . |"}) {
+    EXPECT_NE(written.find(expected), std::string::npos) << expected << " in\n" << written;
+  }
+  const std::vector<SongRecord> back = ThroughChordPro(source.songs);
+  ExpectSameSongs(source.songs, back);
+  ASSERT_EQ(back.size(), 1u);
+  EXPECT_EQ(back[0].SongText, source.songs[0].SongText);
+}
+
 TEST(InterchangeTest, ImportAddsTheSongsAfterTheCollectionAndMarksItChanged) {
   Collection c;
   c.songs.Songs[1].Title = U"Mine";
@@ -210,8 +275,12 @@ TEST(InterchangeTest, ImportAddsTheSongsAfterTheCollectionAndMarksItChanged) {
   EXPECT_EQ(c.songs.Songs[5].Title, U"Third");
   EXPECT_EQ(c.songs.CurrentSong, 3);
   EXPECT_TRUE(c.songs.FileChanged);
-  ASSERT_EQ(c.dialogs.messages.size(), 1u);  // the approximations of the first file only
+  // One report box for each file: the count, then the details.
+  ASSERT_EQ(c.dialogs.messages.size(), 2u);
+  EXPECT_EQ(c.dialogs.messages[0].text.substr(0, 63),
+            U"Imported 1 song. 3 chords are played as a near chord type.\n\nOdd");
   EXPECT_NE(c.dialogs.messages[0].text.find(U"Gadd11 is played as G"), Text::npos);
+  EXPECT_EQ(c.dialogs.messages[1].text, U"Imported 3 songs.");
   EXPECT_FALSE(c.dialogs.hourglass);
 }
 
@@ -226,12 +295,12 @@ TEST(InterchangeTest, ImportReplacesTheEmptySongOfANewCollection) {
 
 TEST(InterchangeTest, AFailedImportLeavesTheCollectionAsItWas) {
   Collection c;
-  c.dialogs.paths.push_back(Fixture("unknown_directive.cho"));
+  c.dialogs.paths.push_back(Fixture("junk.pro"));
   ImportChartsCommand(c.songs);
   EXPECT_EQ(c.songs.SongCount, 1);
   EXPECT_FALSE(c.songs.FileChanged);
   ASSERT_EQ(c.dialogs.messages.size(), 1u);
-  EXPECT_NE(c.dialogs.messages[0].text.find(U"{flavour}"), Text::npos);
+  EXPECT_NE(c.dialogs.messages[0].text.find(U"is not a text file"), Text::npos);
 
   c.dialogs.messages.clear();
   ImportChartsCommand(c.songs);  // cancelled
@@ -266,6 +335,46 @@ TEST(InterchangeTest, ExportWritesChordProThatImportsAsTheSameSongs) {
   c.dialogs.paths.push_back(dir.File("Song.MID"));
   ExportChartsCommand(c.songs, exportMidi);
   EXPECT_EQ(midiFiles, std::vector<Text>{dir.File("Song.MID")});
+}
+
+TEST(InterchangeTest, TheChosenFilterDecidesTheExportUnlessTheNameDoes) {
+  constexpr int kChordPro = 1, kMidi = 2, kAll = 3;
+  struct Case {
+    const char* typed;
+    int filter;
+    ExportFormat format;
+    const char* path;
+  } cases[] = {
+      {"gig", kMidi, ExportFormat::Midi, "gig.mid"},
+      {"gig", kChordPro, ExportFormat::ChordPro, "gig.cho"},
+      {"gig", kAll, ExportFormat::ChordPro, "gig.cho"},
+      // A name that says its format keeps it, whichever filter was left chosen.
+      {"gig.mid", kChordPro, ExportFormat::Midi, "gig.mid"},
+      {"gig.chopro", kMidi, ExportFormat::ChordPro, "gig.chopro"},
+      // Any other extension is the user's own: the filter decides and nothing is added.
+      {"gig.txt", kMidi, ExportFormat::Midi, "gig.txt"},
+      {"v1.2/gig", kMidi, ExportFormat::Midi, "v1.2/gig.mid"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.typed) + " " + std::to_string(c.filter));
+    Text path = FromUtf8(c.typed);
+    EXPECT_EQ(ExportFormatOf(path, c.filter), c.format);
+    EXPECT_EQ(ToUtf8(path), c.path);
+  }
+
+  // Through the dialog: the MIDI filter and a bare name write the song's MIDI file, and no
+  // ChordPro file of the collection.
+  test::TempDir dir("vamplet-export-filter");
+  Collection c(ImportChartFile(Fixture("standards.html")).songs);
+  std::vector<Text> midiFiles;
+  c.dialogs.paths.push_back(dir.File("song"));
+  c.dialogs.filters.push_back(kMidi);
+  ExportChartsCommand(c.songs, [&midiFiles](const Text& path) {
+    midiFiles.push_back(path);
+    return Outcome::Done();
+  });
+  EXPECT_EQ(midiFiles, std::vector<Text>{dir.File("song.mid")});
+  EXPECT_FALSE(std::filesystem::exists(dir.path / "song.cho"));
 }
 
 }  // namespace

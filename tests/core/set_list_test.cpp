@@ -67,24 +67,56 @@ TEST(SetListTest, FileRoundTripKeepsOrderRepeatsAndLettersBeyondAscii) {
   Rig rig;
   rig.Open(std::nullopt);
   EXPECT_TRUE(rig.engine.setList.empty());
-  ASSERT_TRUE(rig.engine.ChangeSetList(titles).ok());
+  rig.engine.ChangeSetList(titles);
+  rig.engine.files.SaveFile();
   EXPECT_EQ(ReadBytes(rig.dir.File("gig.setlist")), EncodeSetList(titles));
   // Save as takes the set list along to the new name.
   rig.dialogs.paths.push_back(rig.dir.File("tour.crd"));
   rig.engine.files.SaveFileAs();
   EXPECT_EQ(ReadBytes(rig.dir.File("tour.setlist")), EncodeSetList(titles));
   // An empty set list leaves no file behind to be opened next time.
-  ASSERT_TRUE(rig.engine.ChangeSetList({}).ok());
+  rig.engine.ChangeSetList({});
+  rig.engine.files.SaveFile();
   EXPECT_FALSE(std::filesystem::exists(rig.dir.path / "tour.setlist"));
 
   // A new chord file keeps its set list until its first save writes it beside it.
   rig.engine.files.NewFile();
   rig.engine.editor.TitleEdited(U"Bye");
-  EXPECT_TRUE(rig.engine.ChangeSetList({U"Bye"}).ok());
+  rig.engine.ChangeSetList({U"Bye"});
   rig.dialogs.paths.push_back(rig.dir.File("new"));
   rig.engine.files.SaveFile();
   EXPECT_EQ(ReadBytes(rig.dir.File("new.setlist")), "Bye\n");
   EXPECT_TRUE(rig.dialogs.messages.empty());
+}
+
+TEST(SetListTest, TheSetListIsSavedWithTheChordFileAndLosesDeletedSongs) {
+  Rig rig;
+  rig.Open("Bye\nZugabe\nBye\n");
+  const Text setListFile = rig.dir.File("gig.setlist");
+  // OK in the set list dialog writes nothing by itself; it is a change of the collection.
+  rig.engine.ChangeSetList({U"Zugabe", U"Bye", U"Zugabe"});
+  EXPECT_EQ(ReadBytes(setListFile), "Bye\nZugabe\nBye\n");
+  EXPECT_TRUE(rig.engine.songs.FileChanged);
+
+  // A deleted song leaves the set list, every entry of it; a title that another song still
+  // holds stays.
+  rig.dialogs.answers = {MsgAnswer::Yes, MsgAnswer::Yes};
+  rig.engine.songs.CurrentSong = 3;  // Bye
+  rig.engine.DeleteSong();
+  rig.engine.songs.CurrentSong = 1;  // the first of two songs titled Zugabe
+  rig.engine.DeleteSong();
+  EXPECT_EQ(rig.engine.setList.titles(), (std::vector<Text>{U"Zugabe", U"Zugabe"}));
+  EXPECT_EQ(ReadBytes(setListFile), "Bye\nZugabe\nBye\n");
+
+  rig.engine.files.SaveFile();
+  EXPECT_EQ(ReadBytes(setListFile), "Zugabe\nZugabe\n");
+  EXPECT_FALSE(rig.engine.songs.FileChanged);
+  // A save without a change of the set list leaves its file as it is.
+  WriteBytes(setListFile, "edited elsewhere\n");
+  rig.engine.editor.TitleEdited(U"Renamed");
+  rig.engine.files.SaveFile();
+  EXPECT_EQ(ReadBytes(setListFile), "edited elsewhere\n");
+  EXPECT_EQ(rig.dialogs.messages.size(), 2u);  // the two questions before deleting
 }
 
 TEST(SetListTest, OpeningTheChordFileOpensItsSetListAndReportsMissingTitlesOnce) {

@@ -20,9 +20,8 @@ struct CollectionFixture {
   // Songs 1..count titled "1", "2", ...; the ones in `deleted` marked deleted.
   void Fill(int count, std::set<int> deleted = {}) {
     songs.NewChordFile();
-    songs.Songs[1].Title = U"1";
-    for (int i = 2; i <= count; ++i) {
-      songs.AddSong();
+    for (int i = 1; i <= count; ++i) {
+      if (i > 1) songs.AddSong();
       songs.Songs[i].Title = NumberText(i);
     }
     for (int i : deleted) songs.Songs[i].Deleted = true;

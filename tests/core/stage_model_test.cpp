@@ -52,7 +52,7 @@ struct StageRig {
   }
   Moment At(size_t index) const {
     const StageFrame& f = frames.at(index);
-    return {ToUtf8(f.chord),   Utf8(f.changes),    ToUtf8(f.position),
+    return {ToUtf8(f.chord),   Utf8(f.changes), ToUtf8(f.position),
             ToUtf8(f.section), ToUtf8(f.lyric), ToUtf8(f.nextLyric)};
   }
 
@@ -87,20 +87,45 @@ TEST(StageModelTest, AWholeSongTransposedFromTheCountInToTheEnd) {
     size_t frame;
     Moment want;
   } moments[] = {
-      {Beat(1, 1), {"D", {"A7 in 2", "Bm in 4", "G in 8"}, "Measure 1, beat 1 of 4", "Verse",
-                    "La la la", "Sing it"}},
-      {Beat(1, 2), {"D", {"A7 in 1", "Bm in 3", "G in 7"}, "Measure 1, beat 2 of 4", "Verse",
-                    "La la la", "Sing it"}},
-      {Beat(1, 3), {"A7", {"Bm in 2", "G in 6", "A in 8"}, "Measure 1, beat 3 of 4", "Verse",
-                    "La la la", "Sing it"}},
+      {Beat(1, 1),
+       {"D",
+        {"A7 in 2", "Bm in 4", "G in 8"},
+        "Measure 1, beat 1 of 4",
+        "Verse",
+        "La la la",
+        "Sing it"}},
+      {Beat(1, 2),
+       {"D",
+        {"A7 in 1", "Bm in 3", "G in 7"},
+        "Measure 1, beat 2 of 4",
+        "Verse",
+        "La la la",
+        "Sing it"}},
+      {Beat(1, 3),
+       {"A7",
+        {"Bm in 2", "G in 6", "A in 8"},
+        "Measure 1, beat 3 of 4",
+        "Verse",
+        "La la la",
+        "Sing it"}},
       // A beat without a chord keeps the one before sounding.
-      {Beat(2, 4), {"Bm", {"G in 1", "A in 3", "D in 5"}, "Measure 2, beat 4 of 4", "Verse",
-                    "La la la", "Sing it"}},
-      {Beat(3, 4), {"A", {"D in 1", "Em7 in 5", "A7 in 7"}, "Measure 3, beat 4 of 4", "Verse",
-                    "La la la", "Sing it"}},
+      {Beat(2, 4),
+       {"Bm",
+        {"G in 1", "A in 3", "D in 5"},
+        "Measure 2, beat 4 of 4",
+        "Verse",
+        "La la la",
+        "Sing it"}},
+      {Beat(3, 4),
+       {"A",
+        {"D in 1", "Em7 in 5", "A7 in 7"},
+        "Measure 3, beat 4 of 4",
+        "Verse",
+        "La la la",
+        "Sing it"}},
       // The brace of the second chart line names the next section; no line follows it.
-      {Beat(4, 1), {"D", {"Em7 in 4", "A7 in 6"}, "Measure 4, beat 1 of 4", "Chorus", "Sing it",
-                    ""}},
+      {Beat(4, 1),
+       {"D", {"Em7 in 4", "A7 in 6"}, "Measure 4, beat 1 of 4", "Chorus", "Sing it", ""}},
       {Beat(5, 4), {"A7", {}, "Measure 5, beat 4 of 4", "Chorus", "Sing it", ""}},
   };
   for (const auto& moment : moments) {
@@ -123,11 +148,18 @@ TEST(StageModelTest, ARepeatedSelectionLooksAheadRoundToItsFirstMeasure) {
   stage.rig.StopAt(4 * 480 + 8 * 480 + 4 * 480 + 2 * 480 + 10);
   stage.rig.Play(from, to - from);
   const size_t lastOfPass = 4 + 7;  // measure 3, beat 4 of the first pass
-  ExpectMoment(stage.At(lastOfPass), {"G", {"Am in 5", "F in 9", "G in 11"},
-                                      "Measure 3, beat 4 of 4", "Verse", "La la la", "La la la"});
+  ExpectMoment(stage.At(lastOfPass), {"G",
+                                      {"Am in 5", "F in 9", "G in 11"},
+                                      "Measure 3, beat 4 of 4",
+                                      "Verse",
+                                      "La la la",
+                                      "La la la"});
   // The second pass starts with the chord written, not the one left sounding.
-  ExpectMoment(stage.At(lastOfPass + 5), {"Am", {"F in 4", "G in 6", "Am in 12"},
-                                          "Measure 2, beat 1 of 4", "Verse", "La la la",
+  ExpectMoment(stage.At(lastOfPass + 5), {"Am",
+                                          {"F in 4", "G in 6", "Am in 12"},
+                                          "Measure 2, beat 1 of 4",
+                                          "Verse",
+                                          "La la la",
                                           "La la la"});
 }
 
@@ -147,6 +179,30 @@ TEST(StageModelTest, QueuedSectionShowsUntilTheNextBarLine) {
   EXPECT_EQ(ToUtf8(stage.frames[4].sectionQueued), "");
 }
 
+// In the pause before a song that follows by itself, Play would stop it: the view says it
+// starts by itself instead of asking for Play.
+TEST(StageModelTest, ThePauseBeforeTheNextSongDoesNotAskForPlay) {
+  StageRig stage(/*intro=*/false);
+  Engine& engine = stage.rig.engine;
+  engine.songs.Songs.resize(3);
+  engine.songs.SongCount = 2;
+  engine.songs.Songs[2].Title = U"Caravan";
+  engine.songs.Songs[2].Beats = 4;
+  engine.songs.Songs[2].Tempo = 125;
+  engine.preferences.playNextSong = true;
+  engine.preferences.nextSongPauseBeats = 2;
+  Text inPause;
+  // Blue Bossa ends after 20 beats of 480 ms; the pause of two beats follows.
+  stage.rig.virtualClock.StopAt(20 * 480 + 500, [&] {
+    stage.model.ShowSong(DescribeStage(engine));
+    inPause = stage.model.Frame(0).title + U": " + stage.model.Frame(0).prompt;
+  });
+  stage.rig.Play();
+  EXPECT_EQ(ToUtf8(inPause), "Caravan: Starting by itself...");
+  ASSERT_FALSE(stage.frames.empty());
+  EXPECT_EQ(ToUtf8(stage.frames.back().prompt), "Press Play (F5)");
+}
+
 // Between songs: the set list's place, the next song, the learned pedal; a remote step first
 // shows where it goes and goes only when pressed again within two seconds.
 TEST(StageModelTest, BetweenSongsAStepWaitsForItsSecondPress) {
@@ -161,7 +217,7 @@ TEST(StageModelTest, BetweenSongsAStepWaitsForItsSecondPress) {
   songs.Songs[3].Title = U"Caravan";
   songs.Songs[3].Beats = 4;
   songs.Songs[3].Tempo = 100;
-  ASSERT_FALSE(engine.ChangeSetList({U"Blue Bossa", U"Autumn Leaves", U"Caravan"}).failed());
+  engine.ChangeSetList({U"Blue Bossa", U"Autumn Leaves", U"Caravan"});
   engine.remoteControls.Assign(RemoteAction::PlayStop, {RemoteControl::Note, 0, 60});
   double now = 0;
   StageModel& model = stage.model;

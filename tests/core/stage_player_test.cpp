@@ -150,9 +150,11 @@ struct TwoSongs {
   TwoSongs() {
     rig.songs.Songs.resize(3);
     rig.songs.SongCount = 2;
-    rig.songs.Songs[1].Title = U"A";
     rig.songs.Songs[2] = rig.songs.Songs[1];
-    rig.songs.Songs[2].Title = U"B";
+    // Titles are assigned as whole texts: assigning the bare literal makes GCC 12 at -O3 warn
+    // falsely (-Wrestrict) of overlapping copies.
+    rig.songs.Songs[1].Title = Text(U"A");
+    rig.songs.Songs[2].Title = Text(U"B");
     rig.songs.Songs[1].SongText = Crlf(".C|");
     rig.songs.Songs[2].SongText = Crlf(".G|");
     rig.display.onSongBox = [this](const Text& chart) { rig.recorder.SetChartText(chart); };

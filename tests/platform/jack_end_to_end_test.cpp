@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
-#include <thread>
 
 #include "engine/engine.h"
 #include "engine/headless_seams.h"
@@ -20,6 +19,7 @@
 #include "platform/system_midi_service.h"
 #include "player/play_recorder.h"
 #include "player/virtual_clock.h"
+#include "poll_until.h"
 
 namespace vamplet {
 namespace {
@@ -79,8 +79,9 @@ TEST_F(JackEndToEndTest, ReceiverGetsExactlyTheMessagesInOrder) {
 
   // The receiver goes away: sends now fail with "not present" instead of vanishing unseen.
   receiver->Close();
-  std::this_thread::sleep_for(300ms);
-  EXPECT_EQ(service->ShortMsg(handle, PackShortMsg(0xF8)), MidiResult::NoDevice);
+  EXPECT_TRUE(test::PollUntil(
+      [this] { return service->ShortMsg(handle, PackShortMsg(0xF8)) == MidiResult::NoDevice; },
+      5s));
   EXPECT_EQ(service->Close(handle), MidiResult::Ok);
   // The device keeps its id, and opening it again says why it fails.
   EXPECT_EQ(service->Open(device, handle), MidiResult::NoDevice);
@@ -215,9 +216,11 @@ TEST_F(JackEndToEndTest, ServerGoneFailsSendsAndClosesAtOnce) {
   ASSERT_NO_FATAL_FAILURE(OpenReceiverPort());
 
   ASSERT_EQ(kill(static_cast<pid_t>(std::atol(pid)), SIGTERM), 0);
-  std::this_thread::sleep_for(500ms);
+  // Sends fail once the service has heard that the server is gone.
+  EXPECT_TRUE(test::PollUntil(
+      [this] { return service->ShortMsg(handle, PackShortMsg(0xF8)) == MidiResult::NoDevice; },
+      5s));
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(service->ShortMsg(handle, PackShortMsg(0xF8)), MidiResult::NoDevice);
   EXPECT_EQ(service->Close(handle), MidiResult::Ok);
   service.reset();
   // Bounded, not timed: a hang would show as a ctest timeout, this only names the culprit.

@@ -16,6 +16,7 @@
 #include "platform/rtmidi_input.h"
 #include "platform/steady_clock.h"
 #include "platform/system_midi_service.h"
+#include "poll_until.h"
 
 namespace vamplet {
 namespace {
@@ -95,7 +96,9 @@ TEST_F(JackPortsTest, AKeyboardThatQuitsMidSongIsReportedOnceAfterTheSongWhichPl
   ASSERT_GT(app->settings.ChordPort, 0);
 
   std::thread unplug([&keyboard] {
-    std::this_thread::sleep_for(600ms);
+    // Once the song is under way at the keyboard (24 messages, within its first beat), the
+    // keyboard quits, mid-song.
+    keyboard->Wait(24, 5s);
     keyboard->Close();
   });
   const auto start = std::chrono::steady_clock::now();
@@ -140,7 +143,7 @@ TEST_F(JackPortsTest, APedalPluggedInLaterIsOpenedAndHeard) {
     if (message == PackShortMsg(0xB0, 64, 127)) ++heard;
   });
   pedal.Send({0xB0, 64, 127});
-  for (int i = 0; i < 300 && heard == 0; ++i) std::this_thread::sleep_for(10ms);
+  EXPECT_TRUE(test::PollUntil([&heard] { return heard > 0; }, 3s));
   EXPECT_EQ(heard, 1);
   app->controlInput.Close();
 }

@@ -15,6 +15,7 @@
 #include "fakes/fake_key_markers.h"
 #include "platform/steady_clock.h"
 #include "platform/threaded_performance.h"
+#include "poll_until.h"
 
 namespace vamplet {
 namespace {
@@ -39,12 +40,15 @@ struct ThreadRig {
   ~ThreadRig() { engine.player.Abort(); }
 
   // The window's thread between events: runs what was posted until the performance has
-  // handed back its end of play mode.
+  // handed back its end of play mode. A performance that never ends fails here, by name.
   void RunWindowUntilStopped() {
-    while (engine.player.Playing || !finished()) {
-      ui.RunPending();
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    EXPECT_TRUE(test::PollUntil(
+        [this] {
+          ui.RunPending();
+          return !engine.player.Playing && finished();
+        },
+        std::chrono::seconds(30)))
+        << "the performance did not end";
     ui.RunPending();
   }
   bool finished() { return !chart.events.empty() && chart.events.back() == "focus"; }
@@ -106,7 +110,14 @@ TEST(TimingThreadTest, StopEndsThePerformanceBeforeTheClickReturns) {
   // At 1 beat a minute a tick lasts 2.5 s; Stop must not wait for it.
   ThreadRig rig(".C|G|\n", 1);
   rig.engine.player.TogglePlay();
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  // The first chord has gone out: the timing thread now waits for the next tick.
+  ASSERT_TRUE(test::PollUntil(
+      [&rig] {
+        for (const Sent& sent : rig.midi.Messages())
+          if ((sent.message & 0xF0) == 0x90) return true;
+        return false;
+      },
+      std::chrono::seconds(10)));
   rig.engine.player.TogglePlay();
   // The chord was released and Stop sent by the time the click returned: the timing thread
   // was woken from its wait, not left to sleep out the tick.

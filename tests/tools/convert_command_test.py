@@ -43,7 +43,15 @@ class ConvertCommandTest(unittest.TestCase):
             self.assertEqual(result.returncode, 0, result.stderr)
             self.assertEqual(read(target), read(fixture(expected)), source)
         result = convert(fixture("odd_spellings.cho"), self.out("x.crd"))
-        self.assertIn(b"vamplet-cli convert: Gm9b5 is played as Gm7b5\n", result.stderr)
+        self.assertIn(b"vamplet-cli convert: Imported 1 song. 3 chords are played as a near "
+                      b"chord type.\n", result.stderr)
+        self.assertIn(b"\n  Odd Spellings: Gm9b5 is played as Gm7b5\n", result.stderr)
+
+    def test_what_was_left_out_is_reported_and_the_songs_still_come_in(self):
+        result = convert(fixture("forgiving.cho"), self.out("x.crd"))
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertIn(b"  {metronome}\n", result.stderr)
+        self.assertTrue(os.path.exists(self.out("x.crd")))
 
     def test_standard_input_and_output_take_the_format_from_options(self):
         result = convert("-", "-", "--from", "cho", "--to", "crd",
@@ -92,8 +100,7 @@ class ConvertCommandTest(unittest.TestCase):
         self.assertEqual(result.returncode, 2)
 
     def test_broken_input_exits_1_with_one_sentence_and_writes_nothing(self):
-        for name in ("unbalanced_brace.cho", "unknown_directive.cho", "empty.cho", "junk.pro",
-                     "scrambled.html", "no_songs.cho", "missing.cho"):
+        for name in ("empty.cho", "junk.pro", "scrambled.html", "no_songs.cho", "missing.cho"):
             target = self.out("never.crd")
             result = convert(fixture(name), target)
             self.assertEqual(result.returncode, 1, name)

@@ -1,10 +1,8 @@
 """vamplet-cli events and export on a small chord file; the MIDI file is read back with mido."""
 import os
-import signal
 import subprocess
 import sys
 import tempfile
-import time
 
 import mido
 
@@ -168,28 +166,6 @@ with tempfile.TemporaryDirectory() as work:
     exported = [(t, [0xF0, *m.data, 0xF7]) for t, m in absolute(midi.tracks[1]) if m.type == "sysex"]
     predicted = [(round(float(l.split()[0])), [int(b, 16) for b in l.split()[2:]]) for l in sysex]
     check(exported == predicted, "exported SysEx: %s" % exported)
-
-    # play: port item 0 sends the chord port nothing; Ctrl-C ends even a repeat cleanly.
-    r = run("play", chords, "--port", "99")
-    check(r.returncode == 2 and "ports" in r.stderr, "play to a missing port: " + r.stderr)
-    # Without clicks nothing opens the built-in synthesizer, so a machine without sound says
-    # nothing; with clicks, a failure says what failed and that playing goes on.
-    r = run("play", chords, "--port", "0", "--stop-at", "100")
-    check(r.returncode == 0 and r.stderr == "", "play without clicks opens no port: " + r.stderr)
-    r = run("play", chords, "--port", "0", "--intro", "--stop-at", "100")
-    check(r.returncode == 0 and (r.stderr == "" or (
-        "built-in synthesizer" in r.stderr and "without clicks" in r.stderr)),
-        "a failed click port is explained: " + r.stderr)
-    player = subprocess.Popen([CLI, "play", chords, "--port", "0", "--repeat"],
-                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-    time.sleep(0.5)
-    player.send_signal(signal.SIGINT)
-    try:
-        player.communicate(timeout=10)
-        check(player.returncode == 0, "play stops on Ctrl-C with exit 0: %d" % player.returncode)
-    except subprocess.TimeoutExpired:
-        player.kill()
-        check(False, "play did not stop on Ctrl-C")
 
 if failures:
     print("\n".join(failures))

@@ -72,8 +72,9 @@ with tempfile.TemporaryDirectory() as work:
     check(r.returncode == 0, "export exits 0: " + r.stderr)
     track = mido.MidiFile(out).tracks[1]
     roots = [m.data[3] for m in track if m.type == "sequencer_specific"]
-    # A, G, Eb, Ab, F, C#: C, Bb, F#, B, Ab, E moved down three.
-    check(roots == [0x36, 0x35, 0x23, 0x26, 0x34, 0x41], "chord roots: %s" % [hex(x) for x in roots])
+    # A, G, D#, G#, F, C#: C, Bb, F#, B, Ab, E moved down three, spelt as the live chord
+    # message spells them.
+    check(roots == [0x36, 0x35, 0x42, 0x45, 0x34, 0x41], "chord roots: %s" % [hex(x) for x in roots])
 
     for value in ["7", "-7", "x", "2.5", "+-2", ""]:
         r = run("events", chords, "--transpose", value)

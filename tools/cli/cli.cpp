@@ -20,6 +20,8 @@ constexpr const char* kUsage =
     "  convert IN OUT [--from F] [--to F] [options]\n"
     "                                  convert charts: .crd, ChordPro, text, iReal Pro\n"
     "                                  links in, .crd, ChordPro (.cho) or .mid out\n"
+    "  recover --list | FILE -o OUT.crd | --discard FILE\n"
+    "                                  collections a copy of Vamplet left unsaved\n"
     "options: --song N, --select START[:LENGTH], --fingering 0..4, --channel 1..16,\n"
     "         --intro, --fill, --repeat, --seamless, --no-chords, --stop-at MS,\n"
     "         --keyboard generic|yamaha|korg|ketron, --chords exact,\n"
@@ -48,6 +50,17 @@ constexpr const char* kHelpDetails =
     "  play FILE --port N [options]\n"
     "      Plays the song in real time to item N of the port menu; Ctrl-C stops. The\n"
     "      built-in synthesizer opens for the clicks only with --intro or --fill.\n"
+    "  recover --list\n"
+    "      The collections that copies of Vamplet which are no longer running left\n"
+    "      unsaved (autosaves, and copies kept when a save failed), one per line: the\n"
+    "      recovery file's name, a tab, when it was written, a tab, the number of songs,\n"
+    "      a tab, the chord file it belongs to. They live in\n"
+    "      $XDG_STATE_HOME/vamplet/recovery (~/.local/state/vamplet/recovery).\n"
+    "  recover FILE -o OUT.crd [--force]\n"
+    "      Writes the recovered collection FILE (a name from --list) to the chord file\n"
+    "      OUT.crd; an existing OUT.crd only with --force. FILE stays in the folder.\n"
+    "  recover --discard FILE\n"
+    "      Deletes the recovered collection FILE.\n"
     "\n"
     "Options of events, export and play:\n"
     "  --song N               the Nth song of the file (default 1)\n"
@@ -101,6 +114,7 @@ int RunCli(int argc, char** argv) {
   if (command == "ports") return PortsCommand(args);
   if (command == "play") return PlayCommand(args);
   if (command == "convert") return ConvertCommand(args);
+  if (command == "recover") return RecoverCommand(args);
   if (command == "--help" || command == "-h" || command == "help") {
     std::fputs(kUsage, stdout);
     std::fputs(kHelpDetails, stdout);

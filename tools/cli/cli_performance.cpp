@@ -32,9 +32,8 @@ CliPerformance::CliPerformance(const PerformanceOptions& options, PlayClock& clo
   preferences.chordChannel = options.chordChannel;
   preferences.transpose = options.transpose;
   preferences.seamlessRepeat = options.seamless;
-  recorder_.SetChordSource([this] {
-    return std::pair<int16_t, int16_t>{engine_.voicing.CurRoot, engine_.voicing.CurType};
-  });
+  recorder_.SetChordSource(
+      [this] { return engine_.voicing.CurRoot >= 0 ? engine_.voicing.CurChord : SpelledChord(); });
 }
 
 void CliPerformance::UseSongs(std::vector<SongRecord> songs) { givenSongs_ = std::move(songs); }

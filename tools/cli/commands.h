@@ -14,5 +14,6 @@ int ExportCommand(const Args& args);   // export FILE -o OUT.mid [options]
 int PortsCommand(const Args& args);    // ports
 int PlayCommand(const Args& args);     // play FILE --port N [options]
 int ConvertCommand(const Args& args);  // convert IN OUT [--from F] [--to F] [options]
+int RecoverCommand(const Args& args);  // recover --list | FILE -o OUT.crd | --discard FILE
 
 }  // namespace vamplet

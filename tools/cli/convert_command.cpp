@@ -144,8 +144,10 @@ int ConvertCommand(const Args& args) {
     const std::string name = in == "-" ? std::string("standard input") : in;
     ImportResult result = ImportChartBytes(bytes, inFormat, FromUtf8(name));
     if (!result.error.empty()) return Failure(result.error);
-    for (const Text& line : result.report) {
-      std::fprintf(stderr, "vamplet-cli convert: %s\n", ToUtf8(line).c_str());
+    // The import report, as File > Import shows it: the summary, then one line per detail.
+    std::fprintf(stderr, "vamplet-cli convert: %s\n", ToUtf8(ImportSummary(result)).c_str());
+    for (const std::vector<Text>* lines : {&result.skipped, &result.report}) {
+      for (const Text& line : *lines) std::fprintf(stderr, "  %s\n", ToUtf8(line).c_str());
     }
     songs = std::move(result.songs);
   }

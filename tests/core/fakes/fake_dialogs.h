@@ -41,17 +41,23 @@ class FakeDialogs : public Dialogs {
     hourglassChanges.push_back(on);
   }
   std::optional<Text> FileDialog(FileDialogMode mode, const Text& initialDir, const Text& filter,
-                                 int filterIndex) override {
+                                 int filterIndex, int* chosenFilter = nullptr) override {
     fileDialogs.push_back({mode, initialDir, filter, filterIndex});
     if (paths.empty()) return std::nullopt;
     std::optional<Text> p = paths.front();
     paths.pop_front();
+    if (chosenFilter) *chosenFilter = filterIndex;
+    if (!filters.empty()) {
+      if (chosenFilter) *chosenFilter = filters.front();
+      filters.pop_front();
+    }
     return p;
   }
 
   std::function<void()> onMessage;        // called as each box opens
   std::deque<MsgAnswer> answers;          // for Yes/No boxes; No when empty
   std::deque<std::optional<Text>> paths;  // for file dialogs; cancel when empty
+  std::deque<int> filters;  // the filter chosen with each path; the one shown first when empty
   std::vector<ShownMessage> messages;
   std::vector<ShownFileDialog> fileDialogs;
   std::vector<bool> hourglassChanges;

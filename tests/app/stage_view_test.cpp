@@ -1,0 +1,220 @@
+// The stage view on the offscreen platform: a scripted performance read at three screen sizes
+// through the view's accessible names and texts, nothing cut; the keys and the remote action
+// that open and leave it, and the main window working behind it.
+#include <QAccessible>
+#include <QApplication>
+#include <QLayout>
+#include <QTemporaryDir>
+#include <QTest>
+#include <fstream>
+#include <memory>
+
+#include "app/main_window.h"
+#include "app/qt_text.h"
+#include "fakes/fake_dialogs.h"
+#include "fakes/fake_midi_out_service.h"
+#include "player/virtual_clock.h"
+
+namespace vamplet {
+
+class StageViewTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void cleanup();
+  void followsAPerformanceAtThreeSizesWithNothingCut();
+  void keysAndTheRemoteOpenAndLeaveItWhileTheMainWindowWorks();
+
+ private:
+  MainWindow& Start();
+
+  std::unique_ptr<QTemporaryDir> dir_;
+  std::unique_ptr<test::FakeDialogs> dialogs_;
+  std::unique_ptr<test::FakeMidiOutService> midi_;
+  std::unique_ptr<VirtualClock> clock_;
+  std::unique_ptr<MainWindow> window_;
+};
+
+namespace {
+
+// 125 beats a minute: a beat is 480 ms. Five measures of four beats on two chart lines.
+const std::string kChordFile =
+    "T:Blue Bossa\r\nB:4\r\nQ:125\r\n"
+    ".{Verse}C,,G7,|Am,,,|F,,G,|\r\nLa la la\r\n"
+    ".{Chorus}C,,,|Dm7,,G7,|\r\nSing it\r\n"
+    "T:Caravan\r\nB:4\r\nQ:125\r\n.C|\r\n";
+
+const QSize kSizes[] = {{800, 600}, {1920, 1080}, {3840, 2160}};
+
+FitLabel* Named(StageWindow& stage, const QString& name) {
+  for (FitLabel* label : stage.Labels())
+    if (label->accessibleName() == name) return label;
+  return nullptr;
+}
+
+QString Shown(StageWindow& stage, const char* name) {
+  FitLabel* label = Named(stage, QString::fromLatin1(name));
+  return label ? label->text() : QStringLiteral("<no label %1>").arg(QLatin1String(name));
+}
+
+// What a screen reader is told of the beat dots.
+QString BeatDescription(StageWindow& stage) {
+  QAccessibleInterface* dots = QAccessible::queryAccessibleInterface(stage.Dots());
+  return dots ? dots->text(QAccessible::Name) + QLatin1Char(' ') +
+                    dots->text(QAccessible::Description)
+              : QString();
+}
+
+// Every text inside its label at its font, every label and the dots inside the window.
+void ExpectNothingCut(StageWindow& stage) {
+  const QRect window = stage.rect();
+  for (FitLabel* label : stage.Labels()) {
+    if (!label->isVisible()) continue;
+    const QRect area(label->mapTo(&stage, QPoint(0, 0)), label->size());
+    QVERIFY2(window.contains(area), qPrintable(label->accessibleName() + " leaves the window"));
+    QVERIFY2(label->TextFits(),
+             qPrintable(label->accessibleName() + " cuts \"" + label->text() + "\"" +
+                        QString(" %1x%2 px %3 window %4x%5")
+                            .arg(label->width())
+                            .arg(label->height())
+                            .arg(label->font().pixelSize())
+                            .arg(window.width())
+                            .arg(window.height())));
+  }
+  BeatDots* dots = stage.Dots();
+  const QRect drawn = dots->DotsRect().translated(dots->mapTo(&stage, QPoint(0, 0)));
+  QVERIFY(drawn.isEmpty() || window.contains(drawn));
+  QVERIFY(drawn.isEmpty() || dots->rect().contains(dots->DotsRect()));
+}
+
+}  // namespace
+
+void StageViewTest::init() {
+  dir_ = std::make_unique<QTemporaryDir>();
+  dialogs_ = std::make_unique<test::FakeDialogs>();
+  midi_ = std::make_unique<test::FakeMidiOutService>();
+  midi_->names = {"Vamplet built-in synthesizer"};
+  clock_ = std::make_unique<VirtualClock>();
+  std::ofstream(dir_->filePath(QStringLiteral("chords.crd")).toStdString(), std::ios::binary)
+      << kChordFile;
+}
+
+void StageViewTest::cleanup() {
+  window_.reset();
+  dir_.reset();
+}
+
+MainWindow& StageViewTest::Start() {
+  MainWindowOptions options;
+  options.splashMs = 0;
+  options.exitProcess = [] {};
+  options.dotsPerInch = 96;
+  // The performance runs inline on the virtual clock, its posts applied at once.
+  options.timingThread = false;
+  window_ = std::make_unique<MainWindow>(*dialogs_, *midi_, *clock_, options);
+  window_->Load(FromQString(dir_->path()));
+  return *window_;
+}
+
+void StageViewTest::followsAPerformanceAtThreeSizesWithNothingCut() {
+  MainWindow& w = Start();
+  Engine& app = w.App();
+  app.settings.Intro = true;
+  app.SetTranspose(2);
+  w.mnuViewStage->trigger();
+  StageWindow& stage = *w.stageWindow;
+  QVERIFY(stage.isVisible());
+  QVERIFY(stage.isFullScreen());
+  QCOMPARE(stage.windowTitle(), QStringLiteral("Stage view \u2014 Vamplet"));
+  QCOMPARE(Shown(stage, "Title"), QStringLiteral("Blue Bossa"));
+  QCOMPARE(Shown(stage, "Prompt"), QStringLiteral("Press Play (F5)"));
+  QCOMPARE(Shown(stage, "Next song"), QStringLiteral("Next: Caravan"));
+  stage.showNormal();
+
+  // What the view shows at a dozen positions of the performance, counted from the first
+  // beat of the count-in: the chord (or the count-down), the changes ahead, the beat.
+  struct Moment {
+    int post;
+    QString chord;
+    QString changes;
+    QString beat;
+  };
+  const Moment moments[] = {
+      {0, "4", "D in 4   A7 in 6   Bm in 8", "Beat 1 of 4"},
+      {3, "1", "D in 1   A7 in 3   Bm in 5", "Beat 4 of 4"},
+      {4, "D", "A7 in 2   Bm in 4   G in 8", "Beat 1 of 4"},
+      {5, "D", "A7 in 1   Bm in 3   G in 7", "Beat 2 of 4"},
+      {6, "A7", "Bm in 2   G in 6   A in 8", "Beat 3 of 4"},
+      {8, "Bm", "G in 4   A in 6   D in 8", "Beat 1 of 4"},
+      {11, "Bm", "G in 1   A in 3   D in 5", "Beat 4 of 4"},
+      {12, "G", "A in 2   D in 4   Em7 in 8", "Beat 1 of 4"},
+      {15, "A", "D in 1   Em7 in 5   A7 in 7", "Beat 4 of 4"},
+      {16, "D", "Em7 in 4   A7 in 6", "Beat 1 of 4"},
+      {20, "Em7", "A7 in 2", "Beat 1 of 4"},
+      {23, "A7", "", "Beat 4 of 4"},
+  };
+  int post = 0;
+  size_t next = 0;
+  int checked = 0;
+  const auto toView = app.player.onPosition;
+  app.player.onPosition = [&](const PlayPosition& position) {
+    toView(position);
+    if (next < std::size(moments) && moments[next].post == post) {
+      const Moment& want = moments[next++];
+      for (const QSize& size : kSizes) {
+        stage.resize(size);
+        stage.layout()->activate();
+        QCOMPARE(stage.size(), size);
+        QCOMPARE(Shown(stage, "Current chord"), want.chord);
+        QCOMPARE(Shown(stage, "Next changes"), want.changes);
+        QCOMPARE(BeatDescription(stage), QStringLiteral("Beat ") + want.beat);
+        ExpectNothingCut(stage);
+        ++checked;
+      }
+    }
+    ++post;
+  };
+  app.player.TogglePlay();
+  QCOMPARE(checked, static_cast<int>(std::size(moments) * std::size(kSizes)));
+  // At the end the view waits for the next Play again.
+  QCOMPARE(Shown(stage, "Prompt"), QStringLiteral("Press Play (F5)"));
+  QCOMPARE(Shown(stage, "Current chord"), QString());
+}
+
+void StageViewTest::keysAndTheRemoteOpenAndLeaveItWhileTheMainWindowWorks() {
+  MainWindow& w = Start();
+  Engine& app = w.App();
+  w.show();
+  QVERIFY(QTest::qWaitForWindowActive(&w));
+  QTest::keyClick(w.frmSong->Song, Qt::Key_F11);
+  StageWindow& stage = *w.stageWindow;
+  QVERIFY(stage.isVisible());
+  QTest::keyClick(&stage, Qt::Key_Escape);
+  QVERIFY(!stage.isVisible());
+
+  QVERIFY(app.RunRemoteAction(RemoteAction::StageView));
+  QVERIFY(stage.isVisible());
+  // The main window behind it still works: its Next song shows in the view.
+  w.mnuSongNext->trigger();
+  stage.Refresh();
+  QCOMPARE(Shown(stage, "Title"), QStringLiteral("Caravan"));
+  // A remote step first shows where it goes; the second press goes.
+  QVERIFY(app.RunRemoteAction(RemoteAction::PreviousSong));
+  QCOMPARE(app.songs.Current()->Title, Text(U"Caravan"));
+  QCOMPARE(Shown(stage, "Prompt"), QStringLiteral("Previous: Blue Bossa (press again to go)"));
+  QVERIFY(app.RunRemoteAction(RemoteAction::PreviousSong));
+  QCOMPARE(app.songs.Current()->Title, Text(U"Blue Bossa"));
+  QTRY_COMPARE(Shown(stage, "Title"), QStringLiteral("Blue Bossa"));
+
+  QTest::keyClick(&stage, Qt::Key_F11);
+  QVERIFY(!stage.isVisible());
+  // With the view closed a remote step goes at once, as before.
+  QVERIFY(app.RunRemoteAction(RemoteAction::NextSong));
+  QCOMPARE(app.songs.Current()->Title, Text(U"Caravan"));
+}
+
+}  // namespace vamplet
+
+QTEST_MAIN(vamplet::StageViewTest)
+#include "stage_view_test.moc"
