@@ -33,7 +33,8 @@ class SilentDialogs : public vamplet::Dialogs {
   }
   void SetHourglass(bool) override {}
   std::optional<vamplet::Text> FileDialog(vamplet::FileDialogMode, const vamplet::Text&,
-                                          const vamplet::Text&, int, int*) override {
+                                          const vamplet::Text&, int, const vamplet::Text&,
+                                          int*) override {
     return std::nullopt;
   }
 };

@@ -32,7 +32,8 @@ class PrintingDialogs : public Dialogs {
     return buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::No;
   }
   void SetHourglass(bool) override {}
-  std::optional<Text> FileDialog(FileDialogMode, const Text&, const Text&, int, int*) override {
+  std::optional<Text> FileDialog(FileDialogMode, const Text&, const Text&, int, const Text&,
+                                 int*) override {
     return std::nullopt;
   }
 };

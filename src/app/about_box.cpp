@@ -2,6 +2,7 @@
 #include "app/about_box.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QTimer>
 
@@ -67,7 +68,21 @@ AboutBox::AboutBox(TwipScale scale, QWidget* mainWindow)
   connect(Command1, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void AboutBox::reject() {}
+void AboutBox::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape || IsSplash()) {
+    accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void AboutBox::mousePressEvent(QMouseEvent* event) {
+  if (IsSplash()) {
+    accept();
+    return;
+  }
+  QDialog::mousePressEvent(event);
+}
 
 bool AboutBox::event(QEvent* event) {
   if (event->type() == QEvent::WindowActivate) Place();
@@ -84,7 +99,7 @@ void AboutBox::Place() {
 
 void AboutBox::ShowAbout(int splashMs) {
   Place();
-  if (tag != QLatin1String("nonstop")) QTimer::singleShot(splashMs, this, &QDialog::accept);
+  if (IsSplash()) QTimer::singleShot(splashMs, this, &QDialog::accept);
   exec();
   if (mainWindow_) mainWindow_->activateWindow();
 }

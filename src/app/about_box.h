@@ -21,18 +21,18 @@ class AboutBox : public QDialog {
   QString tag;
   QPushButton* Command1;
 
- public slots:
-  // The box has no Cancel button and no close box: Escape and the window manager's close
-  // request leave it open; OK and the end of the splash close it.
-  void reject() override;
-
  protected:
   // Every activation places the box over the main window again.
   bool event(QEvent* event) override;
+  // Escape closes the box as OK does; the splash also closes on any other key and on a click,
+  // so it never stands in the way of the chart.
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
 
  private:
   // Centred across the main window, its middle at 1/2.25 of the main window's height.
   void Place();
+  bool IsSplash() const { return tag != QLatin1String("nonstop"); }
 
   QWidget* mainWindow_;
 };

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -201,6 +202,15 @@ HelpViewer::HelpViewer(QString installedHelpFile, QWidget* parent)
   });
   connect(browser_, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) { OpenLink(url); });
   UpdateButtons();
+}
+
+// Escape puts the help away, as it does a dialog.
+void HelpViewer::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void HelpViewer::Show(const QString& helpFile, int command, int context) {

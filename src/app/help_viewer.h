@@ -63,6 +63,9 @@ class HelpViewer : public QWidget {
   void Forward();
   void OpenLink(const QUrl& url);
 
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   bool Load(const QString& helpFile);
   void ShowPage(int page, bool remember);

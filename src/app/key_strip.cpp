@@ -53,6 +53,7 @@ KeyStrip::KeyStrip(TwipScale scale, QWidget* parent) : QFrame(parent), scale_(sc
   inside_->setGeometry(contentsRect());
 
   btnTitle = new QPushButton(QStringLiteral("Title"), inside_);
+  btnTitle->setObjectName(QStringLiteral("btnTitle"));
   btnTitle->setGeometry(PlaceOf(4440, 50, 855, 350));
   Title = AddBox(QStringLiteral("Title"), 5400, 100);
   AddLabel(QStringLiteral("Composer:"), 4440, 480, 855, 240);
@@ -63,12 +64,13 @@ KeyStrip::KeyStrip(TwipScale scale, QWidget* parent) : QFrame(parent), scale_(sc
   Info = AddBox(QStringLiteral("Info"), 5400, 1150);
 
   btnPlay = new QPushButton(QStringLiteral("Play"), inside_);
+  btnPlay->setObjectName(QStringLiteral("btnPlay"));
   btnPlay->setGeometry(PlaceOf(9480, 240, 735, 350));
   AddLabel(QStringLiteral("Tempo:"), 9000, 840, 615, 240);
   Tempo =
       AddValueLabel(QStringLiteral("Tempo"), kTempoDragRange.lowest, kTempoDragRange.highest, 810,
                     QStringLiteral("Drag this value up and down with the mouse to change "
-                                   "the tempo."));
+                                   "the tempo. Double-click it to type a tempo."));
   AddLabel(QStringLiteral("Beats:"), 9000, 1155, 615, 240);
   Beats =
       AddValueLabel(QStringLiteral("Beats"), kBeatsDragRange.lowest, kBeatsDragRange.highest, 1155,

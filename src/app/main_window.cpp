@@ -1,6 +1,7 @@
 // The main window: its menus, strip and song window, wired to the program's module.
 #include "app/main_window.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -17,13 +18,16 @@
 #include <optional>
 #include <utility>
 
+#include "app/context_help.h"
 #include "app/practice_dialog.h"
 #include "app/qt_text.h"
 #include "app/recovery_dialog.h"
 #include "app/remote_learn_dialog.h"
 #include "app/set_list_dialog.h"
 #include "app/transpose_chart_dialog.h"
+#include "app/value_entry.h"
 #include "interchange/import_commands.h"
+#include "songs/song_ranges.h"
 
 // The pictures are compiled into a static library, whose resources register only on request.
 static void InitResources() { Q_INIT_RESOURCE(vamplet); }
@@ -34,6 +38,18 @@ namespace {
 
 TwipScale ScaleFor(double dotsPerInch) {
   return dotsPerInch > 0 ? TwipScale(dotsPerInch) : TwipScale::ForScreenOf(nullptr);
+}
+
+// Makes `item` of `menu` one of the menu's exclusive choices, shown with a radio mark. The
+// program sets the marks itself, so a menu may also show none checked.
+void MakeRadio(QMenu* menu, QAction* item) {
+  auto* group = menu->findChild<QActionGroup*>(QString(), Qt::FindDirectChildrenOnly);
+  if (group == nullptr) {
+    group = new QActionGroup(menu);
+    group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+  }
+  item->setCheckable(true);
+  group->addAction(item);
 }
 
 QAction* AddItem(QMenu* menu, const QString& caption, const std::function<void()>& click,
@@ -139,10 +155,15 @@ void MainWindow::createActions() {
                           UpdatingTitle([&app] { app.files.SaveFileAs(); }),
                           QKeySequence(QStringLiteral("Ctrl+Shift+S")));
   mnuFile->addSeparator();
-  mnuFileImport =
-      AddItem(mnuFile, QStringLiteral("Import..."), [&app] { ImportChartsCommand(app.songs); });
-  mnuFileExport = AddItem(mnuFile, QStringLiteral("Export..."), [&app] {
-    ExportChartsCommand(app.songs, [&app](const Text& path) { return app.ExportMidiFile(path); });
+  mnuFileImport = AddItem(mnuFile, QStringLiteral("Import..."), [&app] {
+    ImportChartsCommand(app.songs, app.preferences.importExportFolder);
+  });
+  mnuFileExport = AddItem(mnuFile, QStringLiteral("Export..."), [this, &app] {
+    const std::optional<Text> written =
+        ExportChartsCommand(app.songs, app.preferences.importExportFolder,
+                            [&app](const Text& path) { return app.ExportMidiFile(path); });
+    if (written)
+      statusBar()->showMessage(QStringLiteral("Exported to %1").arg(ToQString(*written)));
   });
   mnuFile->addSeparator();
   // Exit closes the main window, which runs the shut-down like every other way of closing.
@@ -190,7 +211,7 @@ void MainWindow::createActions() {
                                             : QString::number(semitones);
     QAction* item =
         AddItem(mnuSetTranspose, caption, [&app, semitones] { app.SetTranspose(semitones); });
-    item->setCheckable(true);
+    MakeRadio(mnuSetTranspose, item);
     mnuTransposeItems.push_back(item);
   }
   mnuSetPractice = AddItem(mnuSet, QStringLiteral("Practice loop..."),
@@ -213,19 +234,19 @@ void MainWindow::createActions() {
   for (const auto& [caption, fingering] : fingerings) {
     QAction* item =
         AddItem(mnuSetChord, caption, [&app, f = fingering] { app.ChooseFingering(f); });
-    item->setCheckable(true);
+    MakeRadio(mnuSetChord, item);
     mnuSetChordItems.push_back(item);
   }
   mnuSetChordExact = AddItem(mnuSetChord, QStringLiteral("Exact (chord message)"),
                              [&app] { app.ChooseExactChords(); });
-  mnuSetChordExact->setCheckable(true);
+  MakeRadio(mnuSetChord, mnuSetChordExact);
   for (const KeyboardProfile profile : kProfiles) {
     mnuKeyboardItems.push_back(
         AddItem(mnuSetKeyboard, ToQString(ProfileCaption(profile)), [this, &app, profile] {
           app.ChooseKeyboard(profile);
           checkKeyboardMenu();
         }));
-    mnuKeyboardItems.back()->setCheckable(true);
+    MakeRadio(mnuSetKeyboard, mnuKeyboardItems.back());
   }
   mnuSetKeyboard->addSeparator();
   mnuSetKorgControl = mnuSetKeyboard->addMenu(QStringLiteral("Korg Pa control channel"));
@@ -264,6 +285,11 @@ void MainWindow::createActions() {
   playKey->setShortcutContext(Qt::ApplicationShortcut);
   addAction(playKey);
   connect(playKey, &QAction::triggered, this, [&app] { app.player.TogglePlay(); });
+  // F1 opens the topic of the focused control or of the open dialog; the Contents item the
+  // contents. Locked with the Help menu while a song plays.
+  qApp->installEventFilter(new ContextHelp(
+      this, [this] { return mnuHelpContents->isEnabled(); },
+      [&app](int context) { app.ShowHelpTopic(context); }));
 }
 
 std::function<void()> MainWindow::UpdatingTitle(std::function<void()> command) {
@@ -331,7 +357,7 @@ QAction* MainWindow::AddMenuItem(QMenu* menu, std::vector<QAction*>& items,
                                  std::function<void(int)> click) {
   const int index = static_cast<int>(items.size());
   QAction* action = menu->addAction(QString());
-  action->setCheckable(true);
+  MakeRadio(menu, action);
   connect(action, &QAction::triggered, this, [click, index] { click(index); });
   items.push_back(action);
   return action;
@@ -383,6 +409,12 @@ void MainWindow::connectControls() {
     updateTitle();
   };
   strip.Tempo->onRelease = [&app](float y) { app.drag.EndTempoDrag(y); };
+  strip.Tempo->onEdit = [this] {
+    ValueEntry::Open(Strip->Tempo, kPlayableTempo.lowest, kPlayableTempo.highest, [this](int v) {
+      app_->drag.EnterTempo(v);
+      updateTitle();
+    });
+  };
   strip.Beats->onPress = [&app](float y) { app.drag.BeginBeatsDrag(y); };
   strip.Beats->onMove = [this](float y) {
     app_->drag.MoveBeatsDrag(y);
@@ -400,7 +432,8 @@ void MainWindow::connectControls() {
 
   // The session manager's save may come without a logout: it saves and asks, and the program
   // goes on. A Cancel asks the session manager not to end the session.
-  connect(qApp, &QGuiApplication::commitDataRequest, this, [&app](QSessionManager& manager) {
+  connect(qApp, &QGuiApplication::commitDataRequest, this, [this, &app](QSessionManager& manager) {
+    noteWindowGeometry();
     const bool mayAsk = manager.allowsInteraction();
     const bool goesOn = app.SaveSession(mayAsk);
     if (!mayAsk) return;
@@ -408,7 +441,10 @@ void MainWindow::connectControls() {
     manager.release();
   });
   // A quit from elsewhere, such as the end of the session, can no longer ask anything.
-  connect(qApp, &QCoreApplication::aboutToQuit, this, [&app] { app.Shutdown(false); });
+  connect(qApp, &QCoreApplication::aboutToQuit, this, [this, &app] {
+    noteWindowGeometry();
+    app.Shutdown(false);
+  });
 }
 
 void MainWindow::updateActions() {
@@ -444,7 +480,14 @@ void MainWindow::Load(const Text& workingDir) {
   updateTitle();
 }
 
+void MainWindow::noteWindowGeometry() {
+  // A window never shown, or closed already, has no place of its own to keep.
+  if (!app_->ShuttingDown && isVisible())
+    app_->preferences.windowGeometry = saveGeometry().toBase64().toStdString();
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
+  noteWindowGeometry();
   // Cancel on the save question keeps the program running as it was.
   if (!app_->Shutdown()) {
     event->ignore();

@@ -144,6 +144,8 @@ class MainWindow : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // Keeps the window's size, place and maximised state for the preferences file.
+  void noteWindowGeometry();
   void createActions();
   void createMenus();
   void connectControls();

@@ -26,11 +26,16 @@ MsgAnswer QtDialogs::MessageBox(const Text& text, const Text& caption, MsgButton
     case MsgIcon::Information: qtIcon = QMessageBox::Information; break;
   }
   QMessageBox::StandardButtons qtButtons = QMessageBox::Ok;
-  if (buttons == MsgButtons::YesNo) qtButtons = QMessageBox::Yes | QMessageBox::No;
+  if (buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoDefaultNo)
+    qtButtons = QMessageBox::Yes | QMessageBox::No;
   if (buttons == MsgButtons::YesNoCancel)
     qtButtons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
   QMessageBox box(qtIcon, ToQString(caption.empty() ? kAppCaption : caption), ToQString(text),
                   qtButtons, Parent());
+  if (buttons == MsgButtons::YesNoDefaultNo) {
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+  }
   // A box asked for while the hourglass is on must still show the arrow.
   const bool busy = hourglass_;
   if (busy) QApplication::setOverrideCursor(Qt::ArrowCursor);
@@ -91,9 +96,9 @@ int ChosenFilter(const QFileDialog& dialog, const QStringList& filters) {
 }  // namespace
 
 std::optional<Text> QtDialogs::FileDialog(FileDialogMode mode, const Text& initialDir,
-                                          const Text& filter, int filterIndex,
+                                          const Text& filter, int filterIndex, const Text& title,
                                           int* chosenFilter) {
-  QFileDialog dialog(Parent(), QString(), ToQString(initialDir));
+  QFileDialog dialog(Parent(), ToQString(title), ToQString(initialDir));
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setOption(QFileDialog::HideNameFilterDetails);
   dialog.setAcceptMode(mode == FileDialogMode::Save ? QFileDialog::AcceptSave

@@ -20,7 +20,8 @@ class QtDialogs : public Dialogs {
   void ReportBox(const Text& text, const Text& details, const Text& caption) override;
   void SetHourglass(bool on) override;
   std::optional<Text> FileDialog(FileDialogMode mode, const Text& initialDir, const Text& filter,
-                                 int filterIndex, int* chosenFilter = nullptr) override;
+                                 int filterIndex, const Text& title,
+                                 int* chosenFilter = nullptr) override;
 
   void SetParent(QWidget* parent) { parent_ = parent; }
 

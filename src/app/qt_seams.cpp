@@ -1,7 +1,9 @@
 // The core's seams carried out on the main window's widgets.
 #include "app/qt_seams.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
@@ -145,6 +147,11 @@ void QtShell::BuildKeyboard() { window_.Strip->BuildKeyboard(); }
 void QtShell::ShowSongWindow() {
   window_.updateTitle();
   const QSize frameBefore = window_.frameGeometry().size() - window_.size();
+  // The size, place and maximised state of the last run, kept on a screen that is there now.
+  const std::string& saved = window_.App().preferences.windowGeometry;
+  const bool restored =
+      !saved.empty() &&
+      window_.restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(saved)));
   window_.show();
   window_.frmSong->showMaximized();
   // Painted now, before the ports open; input waits until start-up is done.
@@ -156,7 +163,7 @@ void QtShell::ShowSongWindow() {
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   // A window manager that adds its frame only when the window shows makes it larger than
   // designed and off centre: size it again with the frame it now has.
-  if (window_.frameGeometry().size() - window_.size() != frameBefore) SizeMainWindow();
+  if (!restored && window_.frameGeometry().size() - window_.size() != frameBefore) SizeMainWindow();
 }
 
 void QtShell::ShowAbout(bool nonstop) {
@@ -168,6 +175,16 @@ void QtShell::ShowAbout(bool nonstop) {
 void QtShell::SetChartFontSize(int points) { window_.frmSong->SetFontSize(points); }
 
 void QtShell::ShowHelp(const Text& helpFile, int command, int context) {
+  // A dialog waiting for an answer blocks every other window: its help is a window of its
+  // own, which the user can read and scroll beside it and which goes with the dialog.
+  if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+    auto* viewer = new HelpViewer(window_.options.installedHelpFile, dialog);
+    viewer->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(dialog, &QDialog::finished, viewer, &QWidget::close);
+    PlaceHelpViewer(*viewer);
+    viewer->Show(ToQString(helpFile), command, context);
+    return;
+  }
   if (!window_.helpViewer) {
     window_.helpViewer = std::make_unique<HelpViewer>(window_.options.installedHelpFile);
     PlaceHelpViewer(*window_.helpViewer);

@@ -71,11 +71,14 @@ RemoteLearnDialog::RemoteLearnDialog(RemoteControls& controls, ControlInput& inp
 
   input_.SetReceiver([this](uint32_t message) { Receive(message); });
   ShowAssignments();
-  Status->setText(input_.OpenPort().empty()
-                      ? QStringLiteral("No control input is open: choose the port of your "
-                                       "keyboard or pedal in Settings > Control input first.")
-                      : QStringLiteral("Select an action, then press the key, pad, pedal or "
-                                       "button that should start it."));
+  // No press can arrive while no input is open, so learning would wait for ever.
+  const bool canLearn = !input_.OpenPort().empty();
+  btnLearn->setEnabled(canLearn);
+  Status->setText(canLearn ? QStringLiteral("Select an action, then press the key, pad, pedal or "
+                                            "button that should start it.")
+                           : QStringLiteral("No control input is open: choose the port of your "
+                                            "keyboard or pedal in Settings > Control input first, "
+                                            "then learn here."));
 }
 
 RemoteLearnDialog::~RemoteLearnDialog() {
@@ -91,7 +94,7 @@ int RemoteLearnDialog::SelectedRow() const {
 
 void RemoteLearnDialog::LearnSelected() {
   const int row = SelectedRow();
-  if (row < 0) {
+  if (row < 0 || !btnLearn->isEnabled()) {
     controls_.StopLearning();
     return;
   }

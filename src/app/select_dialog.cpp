@@ -1,8 +1,10 @@
 // The song selection dialog: layout in twips, the sorted list, centring and the picks.
 #include "app/select_dialog.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPalette>
 #include <QPushButton>
@@ -54,12 +56,26 @@ SelectDialog::SelectDialog(SongCollection& songs, QWidget* mainWindow)
   // whatever frame the window manager adds.
   setFixedSize(TwipsToX(*this, 5085), TwipsToY(*this, 6015));
 
+  // The find box takes the top of the list's place.
+  FindBox = new QLineEdit(this);
+  FindBox->setObjectName(QStringLiteral("FindBox"));
+  FindBox->setGeometry(TwipsRect(*this, 240, 120, 4575, 330));
+  FindBox->setFont(ControlFont());
+  FindBox->setPlaceholderText(QStringLiteral("Type to find a title"));
+  FindBox->setAccessibleName(QStringLiteral("Find a title"));
+  FindBox->setClearButtonEnabled(true);
+  FindBox->installEventFilter(this);
+
   SongList = new QListWidget(this);
   SongList->setObjectName(QStringLiteral("SongList"));
-  SongList->setGeometry(TwipsRect(*this, 240, 120, 4575, 5130));
+  SongList->setGeometry(TwipsRect(*this, 240, 510, 4575, 4740));
   SongList->setFont(ControlFont());
   SongList->setSelectionMode(QAbstractItemView::SingleSelection);
   SongList->setAccessibleName(QStringLiteral("Songs"));
+  // One line per title: the list lays out tens of thousands of entries without measuring each.
+  SongList->setUniformItemSizes(true);
+  SongList->installEventFilter(this);
+  setTabOrder(FindBox, SongList);
 
   btnExit = new QPushButton(QStringLiteral("OK"), this);
   btnExit->setObjectName(QStringLiteral("btnExit"));
@@ -75,6 +91,7 @@ SelectDialog::SelectDialog(SongCollection& songs, QWidget* mainWindow)
   connect(SongList, &QListWidget::itemSelectionChanged, this, [this] { ChooseSelectedSong(); });
   connect(SongList, &QListWidget::itemDoubleClicked, this, [this] { ChooseAndClose(); });
   connect(btnExit, &QPushButton::clicked, this, [this] { AcceptChoice(); });
+  connect(FindBox, &QLineEdit::textChanged, this, [this](const QString& text) { Filter(text); });
 
   FillList();
 }
@@ -95,6 +112,14 @@ void SelectDialog::FillList() {
 }
 
 void SelectDialog::Activate() {
+  songAtOpen_ = songs_.CurrentSong;
+  {
+    // Every opening starts with the whole list.
+    const QSignalBlocker quiet(FindBox);
+    FindBox->clear();
+    Filter(QString());
+  }
+  FindBox->setFocus();
   if (mainWindow_ != nullptr) {
     const QRect main = mainWindow_->frameGeometry();
     const QRect self = frameGeometry();
@@ -130,17 +155,69 @@ void SelectDialog::ChooseAndClose() {
 
 void SelectDialog::AcceptChoice() { done(QDialog::Accepted); }
 
-// Escape closes the list as OK does: the song under the selection is already the current one.
-void SelectDialog::reject() { AcceptChoice(); }
+void SelectDialog::reject() {
+  songs_.CurrentSong = songAtOpen_;
+  QDialog::reject();
+}
+
+void SelectDialog::Filter(const QString& text) {
+  const QString wanted = text.trimmed();
+  SongList->setUpdatesEnabled(false);
+  for (int row = 0, count = SongList->count(); row < count; ++row) {
+    const bool shown =
+        wanted.isEmpty() || SongList->item(row)->text().contains(wanted, Qt::CaseInsensitive);
+    if (SongList->isRowHidden(row) == shown) SongList->setRowHidden(row, !shown);
+  }
+  SongList->setUpdatesEnabled(true);
+  if (!wanted.isEmpty()) SelectVisibleRow();
+}
+
+void SelectDialog::SelectVisibleRow() {
+  int row = SongList->currentRow();
+  if (row < 0 || SongList->isRowHidden(row)) {
+    row = 0;
+    while (row < SongList->count() && SongList->isRowHidden(row)) ++row;
+    if (row == SongList->count()) {
+      // Nothing to take: OK and Enter keep the song of the opening.
+      SongList->clearSelection();
+      songs_.CurrentSong = songAtOpen_;
+      return;
+    }
+  }
+  SongList->setCurrentRow(row);
+  SongList->scrollToItem(SongList->item(row));
+}
 
 void SelectDialog::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-    // A focused button is pressed by Enter, as on any dialog.
-    if (focusWidget() == btnExit) btnExit->click();
+    // Enter takes the highlighted song, also when the focus is on OK.
+    ChooseAndClose();
     event->accept();
     return;
   }
   QDialog::keyPressEvent(event);
+}
+
+bool SelectDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
+  auto* key = static_cast<QKeyEvent*>(event);
+  const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+  if (watched == SongList && key->key() == Qt::Key_Space && plain) {
+    ChooseAndClose();
+    return true;
+  }
+  // From the find box the keys that move in the list move in it, so typing, the arrows and
+  // Enter find and take a song without a change of focus.
+  if (watched == FindBox) {
+    switch (key->key()) {
+      case Qt::Key_Up:
+      case Qt::Key_Down:
+      case Qt::Key_PageUp:
+      case Qt::Key_PageDown: QCoreApplication::sendEvent(SongList, event); return true;
+      default: break;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void SelectDialog::showEvent(QShowEvent* event) {

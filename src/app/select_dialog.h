@@ -6,6 +6,7 @@
 
 #include "songs/song_collection.h"
 
+class QLineEdit;
 class QListWidget;
 class QPushButton;
 
@@ -15,9 +16,10 @@ namespace vamplet {
 // list; deleting it is how its owner discards the list (SongDisplay::DiscardSelectionList).
 // The main window is its Qt parent, so whatever holds it must be destroyed before the main
 // window's QWidget part: a member of the main window itself, for instance.
-// The only ways to close it are OK and a double-click on an entry: Escape, Enter outside the
-// OK button and the window manager's close request are ignored, because a click has already made
-// its song current and a "cancel" could not give the earlier song back.
+// A click or the arrow keys make an entry's song current; OK, a double-click, Enter or Space
+// (in the list) close the dialog with it. Escape and the window manager's close request give
+// back the song that was current when the dialog opened. Typing into the find box shows only
+// the titles that hold the typed text; the arrow keys and Enter work from there too.
 class SelectDialog : public QDialog {
   Q_OBJECT
 
@@ -28,12 +30,15 @@ class SelectDialog : public QDialog {
   // not loaded, shows it modally, then shows the song that is current afterwards. That
   // ShowSong may discard the list (through `dialog`) when the title on display changes.
   static void ShowSongList(std::unique_ptr<SelectDialog>& dialog, SongCollection& songs,
-                             QWidget* mainWindow);
+                           QWidget* mainWindow);
 
   void ChooseSelectedSong();
   void ChooseAndClose();
   void AcceptChoice();
+  // Shows only the entries whose titles hold `text`, ignoring case; "" shows all.
+  void Filter(const QString& text);
 
+  QLineEdit* FindBox = nullptr;
   QListWidget* SongList = nullptr;
   QPushButton* btnExit = nullptr;
 
@@ -43,13 +48,19 @@ class SelectDialog : public QDialog {
  protected:
   void showEvent(QShowEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void FillList();
   void Activate();
+  // The selection follows the entry under the keyboard's current row when that is shown,
+  // else the first entry shown.
+  void SelectVisibleRow();
 
   SongCollection& songs_;
   QWidget* mainWindow_;
+  // The song current when the dialog opened, which Escape gives back.
+  int16_t songAtOpen_ = 0;
 };
 
 }  // namespace vamplet

@@ -1,6 +1,7 @@
 // The song window: the chart box, its position conversions, its typing lock, its resize rule.
 #include "app/song_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -26,6 +27,41 @@ std::optional<char32_t> TypedCharacter(const QKeyEvent* key) {
   if (text.isEmpty()) return std::nullopt;
   return static_cast<char32_t>(text.toUcs4().value(0));
 }
+
+// Tab types a tab, which charts may hold; Ctrl+Tab and Ctrl+Shift+Tab leave the box, as in
+// Qt's own text editors. The MDI area takes Ctrl+Tab for itself at the program's level, so
+// the key is caught there, ahead of it.
+class LeaveOnCtrlTab : public QObject {
+ public:
+  LeaveOnCtrlTab(QWidget* box, QObject* parent) : QObject(parent), box_(box) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != box_ || event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) ||
+        !key->modifiers().testFlag(Qt::ControlModifier))
+      return false;
+    LeaveBox(key->key() == Qt::Key_Tab && !key->modifiers().testFlag(Qt::ShiftModifier));
+    return true;
+  }
+
+ private:
+  void LeaveBox(bool forward) {
+    // The focus chain's next or previous widget that takes the focus by Tab, other than the
+    // windows around the box, which would hand the focus straight back to it.
+    const auto takesTab = [this](const QWidget* w) {
+      return w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) &&
+             w->window() == box_->window() && !w->isAncestorOf(box_);
+    };
+    QWidget* w = box_;
+    do {
+      w = forward ? w->nextInFocusChain() : w->previousInFocusChain();
+    } while (w != box_ && !takesTab(w));
+    if (w != box_) w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  }
+
+  QWidget* box_;
+};
 
 }  // namespace
 
@@ -62,6 +98,7 @@ SongWindow::SongWindow(TwipScale scale, QWidget* parent) : QMdiSubWindow(parent)
   font.setBold(true);
   Song->setFont(font);
   Song->installEventFilter(this);
+  qApp->installEventFilter(new LeaveOnCtrlTab(Song, this));
   connect(Song, &QPlainTextEdit::textChanged, this, &SongWindow::BoxChanged);
 }
 

@@ -81,7 +81,22 @@ void ValueLabel::mouseReleaseEvent(QMouseEvent* event) {
   event->accept();
 }
 
+// The second press of a double-click is no new drag: the first one's release has ended that.
+void ValueLabel::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (onEdit && event->button() == Qt::LeftButton) {
+    onEdit();
+    event->accept();
+    return;
+  }
+  mousePressEvent(event);
+}
+
 void ValueLabel::keyPressEvent(QKeyEvent* event) {
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && onEdit) {
+    onEdit();
+    event->accept();
+    return;
+  }
   int steps = 0;
   switch (event->key()) {
     case Qt::Key_Up: steps = 1; break;

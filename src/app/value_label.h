@@ -27,6 +27,8 @@ class ValueLabel : public QLabel {
   std::function<void(float)> onRelease;
   // Up and Down step by one, Page Up and Page Down by ten; negative steps go down.
   std::function<void(int)> onStep;
+  // A double-click, Enter or Return asks to type the value; unset, they do nothing.
+  std::function<void()> onEdit;
 
   // Makes screen readers see ValueLabel's value; installed once by the program.
   static void InstallAccessibility();
@@ -35,6 +37,7 @@ class ValueLabel : public QLabel {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;

@@ -19,8 +19,9 @@ constexpr int kCrdFilter = 2;
 // The save dialog; a file name without any "." gets the default extension (the folders
 // above it may hold dots, as ~/.local does). Nothing on cancel.
 std::optional<Text> FileCommands::AskSaveName() {
-  std::optional<Text> path = dialogs_.FileDialog(
-      FileDialogMode::Save, TrimSpaces(settings_.ChordFileDir), kSaveFilter, kCrdFilter);
+  std::optional<Text> path =
+      dialogs_.FileDialog(FileDialogMode::Save, TrimSpaces(settings_.ChordFileDir), kSaveFilter,
+                          kCrdFilter, U"Save chord file as");
   if (!path || IsBlank(*path)) return std::nullopt;
   const size_t nameStart = path->find_last_of(U'/');
   const size_t dot = path->find(U'.', nameStart == Text::npos ? 0 : nameStart + 1);
@@ -85,8 +86,9 @@ void FileCommands::NewFile() {
 
 void FileCommands::OpenFile() {
   if (!AskSaveChanges()) return;
-  const std::optional<Text> path = dialogs_.FileDialog(
-      FileDialogMode::Open, TrimSpaces(settings_.ChordFileDir), kOpenFilter, kCrdFilter);
+  const std::optional<Text> path =
+      dialogs_.FileDialog(FileDialogMode::Open, TrimSpaces(settings_.ChordFileDir), kOpenFilter,
+                          kCrdFilter, U"Open chord file");
   if (!path) return;
   settings_.ChordFileName = *path;
   if (IsBlank(settings_.ChordFileName)) return;

@@ -41,7 +41,7 @@ std::optional<Note> ReadNote(std::u32string_view text) {
 
 // The name of `pitch` in the chosen accidentals, its letter in the case of `letter`.
 Text NoteName(int16_t pitch, Accidentals accidentals, char32_t letter) {
-  Text name(accidentals == Accidentals::Flats ? kFlatNames[pitch] : kSharpNames[pitch]);
+  Text name = PitchName(pitch, accidentals);
   if (IsLower(letter)) name[0] = name[0] - U'A' + U'a';
   return name;
 }
@@ -76,6 +76,10 @@ std::optional<Text> TransposeSymbol(const Text& symbol, int semitones, Accidenta
 bool IsSpace(char32_t c) { return c == U' '; }
 
 }  // namespace
+
+Text PitchName(int16_t pitch, Accidentals accidentals) {
+  return Text(accidentals == Accidentals::Flats ? kFlatNames[pitch] : kSharpNames[pitch]);
+}
 
 int16_t ShiftRoot(int16_t root, int semitones) {
   if (root < 0) return root;

@@ -14,6 +14,9 @@ int16_t ShiftRoot(int16_t root, int semitones);
 
 enum class Accidentals { Sharps, Flats };
 
+// The name of pitch class `pitch` (0..11): "C", "C#" or "Db", ... "B".
+Text PitchName(int16_t pitch, Accidentals accidentals);
+
 // One chord of a chart rewritten: `length` characters from `start` (0-based, in the chart's
 // own text) become `text`.
 struct ChordEdit {

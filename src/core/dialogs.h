@@ -7,7 +7,8 @@
 
 namespace vamplet {
 
-enum class MsgButtons { Ok, YesNo, YesNoCancel };
+// YesNoDefaultNo asks before something that cannot be undone: Enter and Escape answer No.
+enum class MsgButtons { Ok, YesNo, YesNoCancel, YesNoDefaultNo };
 enum class MsgIcon { None, Question, Warning, Critical, Information };
 enum class MsgAnswer { Ok, Yes, No, Cancel };
 enum class FileDialogMode { Open, Save };
@@ -30,10 +31,11 @@ class Dialogs {
   // The hourglass (busy) mouse pointer on or off.
   virtual void SetHourglass(bool on) = 0;
   // Modal file dialog. `filter` is "Description|pattern|Description|pattern"; `filterIndex`
-  // is the 1-based entry shown first. Returns the chosen path, or nothing when cancelled;
-  // `chosenFilter`, when given, receives the 1-based entry chosen when the user confirmed.
+  // is the 1-based entry shown first. Returns the chosen path, or nothing when cancelled.
+  // `title` is the dialog's caption; `chosenFilter`, when given, receives the 1-based entry
+  // chosen when the user confirmed.
   virtual std::optional<Text> FileDialog(FileDialogMode mode, const Text& initialDir,
-                                         const Text& filter, int filterIndex,
+                                         const Text& filter, int filterIndex, const Text& title,
                                          int* chosenFilter = nullptr) = 0;
 };
 

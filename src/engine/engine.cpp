@@ -15,6 +15,7 @@
 #include "setlist/set_list_file.h"
 #include "settings/preferences_file.h"
 #include "settings/settings_file.h"
+#include "songs/last_song.h"
 
 namespace vamplet {
 
@@ -117,6 +118,7 @@ void Engine::Startup(const Text& workingDir) {
     Tell(ReadChordFile(songs));
   else
     songs.NewChordFile();
+  ShowRememberedSong(songs, preferences);
   OpenSetList();
   shell.ShowTranspose(preferences.transpose);
   shell.ShowSongWindow();
@@ -194,6 +196,7 @@ Outcome Engine::WriteSettingsFiles() {
   preferences.controlInputName = controlInput.Name;
   preferences.controlInputNumber = controlInput.Number;
   preferences.remoteControls = remoteControls.Save();
+  RememberShownSong(songs, preferences);
   Outcome settingsWritten = WriteSettings(settings);
   Outcome preferencesWritten = WritePreferences(settings.ProgramDir, preferences);
   // Both files live in one folder: when it cannot be written, one box says so.
@@ -332,6 +335,7 @@ void Engine::RequestHelp(int command, int context) {
 }
 
 void Engine::ShowHelpContents() { RequestHelp(kHelpCommandContents, 2000); }
+void Engine::ShowHelpTopic(int context) { RequestHelp(kHelpCommandTopic, context); }
 // The help on help carries whatever context the last request left.
 void Engine::ShowHelpOnHelp() { RequestHelp(kHelpCommandHelpOnHelp, HelpContextNumber); }
 void Engine::ShowAboutBox() { seams_.shell.ShowAbout(true); }

@@ -154,6 +154,8 @@ class Engine {
   void DeleteSong();
 
   void ShowHelpContents();
+  // The topic of a context number: F1 on a control or a dialog.
+  void ShowHelpTopic(int context);
   void ShowHelpOnHelp();
   void ShowAboutBox();
   void ShowUninstallHelp();

@@ -11,7 +11,7 @@ MsgAnswer CapturingDialogs::MessageBox(const Text& text, const Text&, MsgButtons
 void CapturingDialogs::SetHourglass(bool) {}
 
 std::optional<Text> CapturingDialogs::FileDialog(FileDialogMode, const Text&, const Text&, int,
-                                                 int*) {
+                                                 const Text&, int*) {
   return std::nullopt;
 }
 

@@ -22,7 +22,8 @@ class CapturingDialogs : public Dialogs {
                        MsgIcon icon) override;
   void SetHourglass(bool on) override;
   std::optional<Text> FileDialog(FileDialogMode mode, const Text& initialDir, const Text& filter,
-                                 int filterIndex, int* chosenFilter = nullptr) override;
+                                 int filterIndex, const Text& title,
+                                 int* chosenFilter = nullptr) override;
 
   std::vector<Text> messages;
 };

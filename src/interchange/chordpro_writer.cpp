@@ -44,7 +44,8 @@ Text DirectiveValue(const Text& value) {
 
 class Writer {
  public:
-  Writer() : scanner_(chart_, types_) {}
+  // A written chord keeps its bass, whichever mode plays it.
+  Writer() : scanner_(chart_, types_) { scanner_.ReadSlashChords = true; }
 
   // The beat's chord as the player hears it, spelt with the root and bass as written; "."
   // for none.

@@ -19,9 +19,20 @@ const Text kExportFilter =
     U"ChordPro Files (*.cho)|*.cho|MIDI File of the Current Song (*.mid)|*.mid|All Files (*.*)|*.*";
 constexpr int kChordProFilter = 1;
 constexpr int kMidiFilter = 2;
+const Text kImportTitle = U"Import charts";
+const Text kExportTitle = U"Export";
 
 void Tell(SongCollection& songs, const Text& message) {
   songs.dialogs().MessageBox(message, kAppCaption, MsgButtons::Ok, MsgIcon::None);
+}
+
+Text StartFolder(SongCollection& songs, const std::string& folder) {
+  return folder.empty() ? TrimSpaces(songs.settings().ChordFileDir) : FromUtf8(folder);
+}
+
+void RememberFolder(const Text& path, std::string& folder) {
+  const size_t slash = path.find_last_of(U'/');
+  if (slash != Text::npos) folder = ToUtf8(path.substr(0, slash + 1));
 }
 
 }  // namespace
@@ -57,11 +68,11 @@ Text AddImportedSongs(SongCollection& songs, const std::vector<SongRecord>& impo
   return {};
 }
 
-void ImportChartsCommand(SongCollection& songs) {
-  Settings& settings = songs.settings();
+void ImportChartsCommand(SongCollection& songs, std::string& folder) {
   const std::optional<Text> path = songs.dialogs().FileDialog(
-      FileDialogMode::Open, TrimSpaces(settings.ChordFileDir), kImportFilter, 1);
+      FileDialogMode::Open, StartFolder(songs, folder), kImportFilter, 1, kImportTitle);
   if (!path || IsBlank(*path)) return;
+  RememberFolder(*path, folder);
   songs.dialogs().SetHourglass(true);
   const ImportResult result = ImportChartFile(*path);
   const Text error = result.error.empty() ? AddImportedSongs(songs, result.songs) : result.error;
@@ -84,22 +95,28 @@ ExportFormat ExportFormatOf(Text& path, int chosenFilter) {
   return format;
 }
 
-void ExportChartsCommand(SongCollection& songs,
-                         const std::function<Outcome(const Text& path)>& exportMidi) {
+std::optional<Text> ExportChartsCommand(
+    SongCollection& songs, std::string& folder,
+    const std::function<Outcome(const Text& path)>& exportMidi) {
   int chosenFilter = kChordProFilter;
   std::optional<Text> path =
-      songs.dialogs().FileDialog(FileDialogMode::Save, TrimSpaces(songs.settings().ChordFileDir),
-                                 kExportFilter, kChordProFilter, &chosenFilter);
-  if (!path || IsBlank(*path)) return;
+      songs.dialogs().FileDialog(FileDialogMode::Save, StartFolder(songs, folder), kExportFilter,
+                                 kChordProFilter, kExportTitle, &chosenFilter);
+  if (!path || IsBlank(*path)) return std::nullopt;
+  RememberFolder(*path, folder);
+  Outcome written = Outcome::Done();
   if (ExportFormatOf(*path, chosenFilter) == ExportFormat::Midi) {
-    const Outcome written = exportMidi(*path);
-    if (written.failed()) Tell(songs, written.message());
-    return;
+    written = exportMidi(*path);
+  } else {
+    songs.dialogs().SetHourglass(true);
+    written = ReplaceFileBytes(*path, ToUtf8(ChordProText(LiveSongs(songs))));
+    songs.dialogs().SetHourglass(false);
   }
-  songs.dialogs().SetHourglass(true);
-  const Outcome written = ReplaceFileBytes(*path, ToUtf8(ChordProText(LiveSongs(songs))));
-  songs.dialogs().SetHourglass(false);
-  if (written.failed()) Tell(songs, written.message());
+  if (written.failed()) {
+    Tell(songs, written.message());
+    return std::nullopt;
+  }
+  return path;
 }
 
 }  // namespace vamplet

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "core/outcome.h"
@@ -15,10 +17,14 @@ namespace vamplet {
 // empty text, or, with nothing added, why they do not fit.
 Text AddImportedSongs(SongCollection& songs, const std::vector<SongRecord>& imported);
 
+// Both dialogs open in `folder` (UTF-8), the folder of the last file imported or exported,
+// or in the chord file folder while it is empty; the folder of the file chosen goes there.
+
 // Asks for a ChordPro, text or iReal Pro link file and adds its songs. A file that cannot be
 // read adds nothing and says why; otherwise one box reports how many songs came in, with what
-// was left out and the chords played as a near type in its details.
-void ImportChartsCommand(SongCollection& songs);
+// was left out and the chords played as a near type in its details. The dialog starts in
+// `folder` (the chord file folder when empty), which then holds the folder chosen.
+void ImportChartsCommand(SongCollection& songs, std::string& folder);
 
 enum class ExportFormat { ChordPro, Midi };
 // The format of an export to `path`, chosen in the dialog with its filter `chosenFilter`
@@ -27,8 +33,9 @@ enum class ExportFormat { ChordPro, Midi };
 ExportFormat ExportFormatOf(Text& path, int chosenFilter);
 
 // Asks for a file name and writes the collection there as ChordPro, or the current song's
-// performance as a MIDI file through `exportMidi`, as ExportFormatOf decides.
-void ExportChartsCommand(SongCollection& songs,
-                         const std::function<Outcome(const Text& path)>& exportMidi);
+// performance as a MIDI file through `exportMidi`, as ExportFormatOf decides. Returns the
+// path written; nothing after a cancel or a failure, which it has reported.
+std::optional<Text> ExportChartsCommand(SongCollection& songs, std::string& folder,
+                                        const std::function<Outcome(const Text& path)>& exportMidi);
 
 }  // namespace vamplet

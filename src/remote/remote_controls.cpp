@@ -3,6 +3,8 @@
 
 #include <sstream>
 
+#include "chords/chart_transposer.h"
+
 namespace vamplet {
 
 namespace {
@@ -47,9 +49,16 @@ std::optional<RemoteControl> RemoteControl::Pressed(uint32_t message) {
 }
 
 Text RemoteControl::Caption() const {
-  // Keyboards count programs from 1; notes and controllers from 0.
+  const Text onChannel = U", channel " + NumberText(channel + 1);
+  // A key is found by its name; middle C, note 60, is C4.
+  if (kind == Note) {
+    const int16_t pitch = static_cast<int16_t>(number % 12);
+    return PitchName(pitch, Accidentals::Sharps) + NumberText(number / 12 - 1) + U" (note " +
+           NumberText(number) + U")" + onChannel;
+  }
+  // Keyboards count programs from 1; controllers from 0.
   const long shown = kind == Program ? number + 1 : number;
-  return NameOf(kind).caption + NumberText(shown) + U", channel " + NumberText(channel + 1);
+  return NameOf(kind).caption + NumberText(shown) + onChannel;
 }
 
 std::string RemoteControl::Encode() const {

@@ -25,7 +25,7 @@ struct RemoteControl {
   // The control a message presses, or none: a note-on with velocity > 0, a controller with
   // value > 63 (a pedal's press, not its release), any program change.
   static std::optional<RemoteControl> Pressed(uint32_t message);
-  // "Note 60, channel 1", as the learning dialog shows it.
+  // "C4 (note 60), channel 1", "Controller 64, channel 1", as the learning dialog shows it.
   Text Caption() const;
   // "note 1 60" in the preferences file; Parse reads it back, none for anything else.
   std::string Encode() const;

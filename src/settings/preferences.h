@@ -62,6 +62,15 @@ struct Preferences {
   // instead of the dark one.
   std::string stageScreen;
   bool stageLightTheme = false;
+  // The folder of the last file imported or exported; "" starts in the chord file folder.
+  std::string importExportFolder;
+  // The main window's size, place and maximised state, as the window toolkit encodes them
+  // (base64); "" places the window as at the first start.
+  std::string windowGeometry;
+  // The song on display at the end of the last run: its chord file, title and number.
+  std::string lastSongFile;
+  std::string lastSongTitle;
+  int lastSongNumber = 0;
 
   // The file's entries this version does not know, kept as JSON text so that a newer
   // version's settings survive a run of this one.

@@ -67,6 +67,11 @@ const Entry kEntries[] = {
     Bind<std::string, &Preferences::stageScreen>("stageScreen"),
     Bind<bool, &Preferences::stageLightTheme>("stageLightTheme"),
     Bind<bool, &Preferences::followKeyboardClock>("followKeyboardClock"),
+    Bind<std::string, &Preferences::importExportFolder>("importExportFolder"),
+    Bind<std::string, &Preferences::windowGeometry>("windowGeometry"),
+    Bind<std::string, &Preferences::lastSongFile>("lastSongFile"),
+    Bind<std::string, &Preferences::lastSongTitle>("lastSongTitle"),
+    Bind<int, &Preferences::lastSongNumber>("lastSongNumber"),
 };
 
 // Entries that earlier versions wrote under another name: a file that holds one is read as

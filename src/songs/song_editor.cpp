@@ -71,8 +71,8 @@ void SongEditor::DeleteSong() {
         IsBlank(song->Title)
             ? Text(U"Delete this untitled song? It cannot be brought back.")
             : U"Delete the song \"" + TrimSpaces(song->Title) + U"\"? It cannot be brought back.";
-    if (songs_.dialogs().MessageBox(question, kAppCaption, MsgButtons::YesNo, MsgIcon::Question) !=
-        MsgAnswer::Yes)
+    if (songs_.dialogs().MessageBox(question, kAppCaption, MsgButtons::YesNoDefaultNo,
+                                    MsgIcon::Question) != MsgAnswer::Yes)
       return;
   }
   songs_.DeleteSong();

@@ -75,6 +75,18 @@ void ValueDrag::MouseMove(const Label& label, float y) {
 void ValueDrag::MouseUp() { Dragging = false; }
 
 void ValueDrag::StepTempo(int steps) { Step(kTempo, steps); }
+
+bool ValueDrag::EnterTempo(long tempo) {
+  SongRecord* song = songs_.Current();
+  if (song == nullptr || !kPlayableTempo.Contains(tempo)) return false;
+  const auto value = static_cast<int16_t>(tempo);
+  songs_.display().SetTempoCaption(NumberText(value));
+  std::atomic_ref<int16_t> shared(song->Tempo);
+  if (shared.load(std::memory_order_relaxed) == value) return true;
+  shared.store(value, std::memory_order_relaxed);
+  songs_.FileChanged = true;
+  return true;
+}
 void ValueDrag::StepBeats(int steps) { Step(kBeats, steps); }
 
 void ValueDrag::Step(const Label& label, int steps) {

@@ -26,6 +26,9 @@ class ValueDrag {
   // The keyboard's way: `steps` up (negative: down), as a drag over that many steps.
   void StepTempo(int steps);
   void StepBeats(int steps);
+  // A typed tempo: any tempo that plays (kPlayableTempo), beyond the drag's range. False,
+  // with nothing changed, for one outside it; only a new value marks the collection changed.
+  bool EnterTempo(long tempo);
 
   float DragStartY = 0;
   int16_t DragStartValue = 0;

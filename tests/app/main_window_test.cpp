@@ -649,29 +649,33 @@ void MainWindowTest::aboutBoxSplashAndNonstop() {
     QVERIFY(elapsed.elapsed() >= 100 && elapsed.elapsed() < 5000);
   }
   {
-    // From the Help menu it stays until OK; Escape does not close it.
+    // From the Help menu it stays until OK or Escape; other keys leave it open.
     AboutBox box(TwipScale(96), &main);
     box.tag = QStringLiteral("nonstop");
-    bool openAfterEscape = false;
+    bool openAfterKey = false;
+    bool closedByEscape = false;
     QPoint placed;
     QPoint replaced;
     QTimer::singleShot(300, [&] {
       auto* shown = qobject_cast<AboutBox*>(QApplication::activeModalWidget());
       if (!shown) return;
-      QTest::keyClick(shown, Qt::Key_Escape);
-      openAfterEscape = shown->isVisible();
+      QTest::keyClick(shown, Qt::Key_A);
+      openAfterKey = shown->isVisible();
       // Moved away, the box comes back over the main window when it is activated again.
       placed = shown->pos();
       shown->move(placed + QPoint(70, 40));
       QEvent activate(QEvent::WindowActivate);
       QApplication::sendEvent(shown, &activate);
       replaced = shown->pos();
-      shown->Command1->click();
+      QTest::keyClick(shown, Qt::Key_Escape);
+      closedByEscape = !shown->isVisible();
+      if (!closedByEscape) shown->Command1->click();
     });
     elapsed.start();
     box.ShowAbout(10);
     QVERIFY(elapsed.elapsed() >= 300);
-    QVERIFY(openAfterEscape);
+    QVERIFY(openAfterKey);
+    QVERIFY(closedByEscape);
     QCOMPARE(replaced, placed);
   }
 }
@@ -691,7 +695,7 @@ void MainWindowTest::fileDialogFilters() {
     dialog->reject();
   });
   const std::optional<Text> path = dialogs.FileDialog(
-      FileDialogMode::Open, Dir(), U"All Files (*.*)|*.*|Chord Files (*.crd)|*.crd", 2);
+      FileDialogMode::Open, Dir(), U"All Files (*.*)|*.*|Chord Files (*.crd)|*.crd", 2, U"Open");
   QVERIFY(!path);  // a cancel
   // The descriptions as given; "*.*" matches every file, as on the system they come from.
   QCOMPARE(shown, (QStringList{"All Files (*.*)", "Chord Files (*.crd)"}));
@@ -708,7 +712,8 @@ void MainWindowTest::fileDialogFilters() {
   });
   int chosen = 0;
   const std::optional<Text> typed = dialogs.FileDialog(
-      FileDialogMode::Save, Dir(), U"All Files (*.*)|*.*|Chord Files (*.crd)|*.crd", 2, &chosen);
+      FileDialogMode::Save, Dir(), U"All Files (*.*)|*.*|Chord Files (*.crd)|*.crd", 2, U"Save",
+      &chosen);
   QVERIFY(typed && typed->ends_with(U"/typed"));
   QCOMPARE(chosen, 1);
 }

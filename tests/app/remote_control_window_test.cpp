@@ -169,6 +169,26 @@ class RemoteControlWindowTest : public QObject {
     QVERIFY(app.songs.Current()->Title != first);
   }
 
+  // Without an open input nothing could be learnt: Learn is off and the status says why;
+  // Clear still works on what was learnt before.
+  void learnWaitsForAnOpenControlInput() {
+    MainWindow& w = *window_;
+    Engine& app = w.App();
+    app.remoteControls.Assign(RemoteAction::Repeat, {RemoteControl::Note, 0, 61});
+    RemoteLearnDialog dialog(
+        app.remoteControls, app.controlInput, [](uint32_t) {}, &w);
+    dialog.show();
+    QVERIFY(!dialog.btnLearn->isEnabled());
+    QVERIFY(dialog.Status->text().contains("No control input is open"));
+    dialog.Actions->selectRow(7);
+    QVERIFY(!app.remoteControls.Learning());
+    QVERIFY(dialog.Status->text().contains("No control input is open"));
+    QTest::keyClick(dialog.Actions, Qt::Key_Return);
+    QVERIFY(!app.remoteControls.Learning());
+    dialog.btnClear->click();
+    QVERIFY(!app.remoteControls.Assigned(RemoteAction::Repeat));
+  }
+
   void learningByKeyboardAndPressesWithNamesForEveryControl() {
     MainWindow& w = *window_;
     Engine& app = w.App();
@@ -185,7 +205,7 @@ class RemoteControlWindowTest : public QObject {
       QVERIFY(QTest::qWaitForWindowActive(&dialog));
       QVERIFY(dialog.Status->text().contains("Select an action"));
       QCOMPARE(dialog.Actions->item(0, 0)->text(), QStringLiteral("Play / Stop"));
-      QCOMPARE(dialog.Actions->item(7, 1)->text(), QStringLiteral("Note 61, channel 1"));
+      QCOMPARE(dialog.Actions->item(7, 1)->text(), QStringLiteral("C#4 (note 61), channel 1"));
       for (QWidget* control : dialog.findChildren<QWidget*>()) {
         if (!control->isVisible() || control->parentWidget() != &dialog) continue;
         QAccessibleInterface* item = QAccessible::queryAccessibleInterface(control);

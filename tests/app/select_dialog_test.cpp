@@ -1,6 +1,7 @@
 // Qt tests of the song selection dialog: the sorted list, picking, closing and discarding.
 #include "app/select_dialog.h"
 
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -113,25 +114,72 @@ class SelectDialogTest : public QObject {
     QVERIFY(dialog.SongList->font().bold());
     QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
 
-    // Escape closes the list like OK: the selected song is already the current one.
-    f.songs.CurrentSong = 1;
-    dialog.show();
-    dialog.SongList->setCurrentRow(1);
-    QTest::keyClick(dialog.SongList, Qt::Key_Escape);
-    QVERIFY(!dialog.isVisible());
-    QCOMPARE(dialog.result(), int(QDialog::Accepted));
-    QCOMPARE(f.songs.CurrentSong, int16_t{2});
-    dialog.show();
-    dialog.SongList->setFocus();
-    QTest::keyClick(dialog.SongList, Qt::Key_Return);
-    QVERIFY(dialog.isVisible());
-    QVERIFY(!dialog.btnExit->isDefault());
-    dialog.btnExit->setFocus();
-    QTest::keyClick(dialog.btnExit, Qt::Key_Return);
-    QVERIFY(!dialog.isVisible());
     dialog.show();
     dialog.btnExit->click();
     QVERIFY(!dialog.isVisible());
+  }
+
+  // Enter and Space take the highlighted song and close the list; Escape closes it and gives
+  // back the song that was current at the opening, also after other songs were highlighted.
+  void keysTakeOrCancel() {
+    using Target = QWidget* (*)(SelectDialog&);
+    const Target list = [](SelectDialog& d) -> QWidget* { return d.SongList; };
+    const Target ok = [](SelectDialog& d) -> QWidget* { return d.btnExit; };
+    const Target find = [](SelectDialog& d) -> QWidget* { return d.FindBox; };
+    const struct {
+      Target target;
+      Qt::Key key;
+      int expected;
+    } cases[] = {
+        {list, Qt::Key_Return, 2}, {list, Qt::Key_Enter, 2},  {list, Qt::Key_Space, 2},
+        {ok, Qt::Key_Return, 2},   {find, Qt::Key_Return, 2}, {list, Qt::Key_Escape, 1},
+        {find, Qt::Key_Escape, 1},
+    };
+    for (const auto& c : cases) {
+      Fixture f({U"b", U"A", U"c"});
+      f.OpenModal([&](SelectDialog& d) {
+        QTest::keyClick(d.SongList, Qt::Key_Up);  // from b to A
+        QCOMPARE(int{f.songs.CurrentSong}, 2);
+        QTest::keyClick(c.target(d), c.key);
+      });
+      QCOMPARE(int{f.songs.CurrentSong}, c.expected);
+      QVERIFY(f.display.title == f.songs.Songs[c.expected].Title);
+      QVERIFY(!f.songs.FileChanged);
+    }
+  }
+
+  // Typing into the find box shows the titles that hold the text, whatever the case, and
+  // highlights the first; the arrows move among them and Enter takes one. The next opening
+  // shows the whole list again.
+  void findBoxFiltersAsYouType() {
+    Fixture f({U"Blue Moon", U"Moonlight", U"Sunny", U"Harvest moon", U"Blue skies"});
+    const auto shown = [](const SelectDialog& d) {
+      QStringList out;
+      for (int row = 0; row < d.SongList->count(); ++row)
+        if (!d.SongList->isRowHidden(row)) out << d.SongList->item(row)->text();
+      return out;
+    };
+    f.OpenModal([&](SelectDialog& d) {
+      QCOMPARE(d.focusWidget(), static_cast<QWidget*>(d.FindBox));
+      QTest::keyClicks(d.FindBox, "MOON");
+      QCOMPARE(shown(d), (QStringList{"Blue Moon", "Harvest moon", "Moonlight"}));
+      QCOMPARE(d.SongList->selectedItems().value(0)->text(), QString("Blue Moon"));
+      QTest::keyClick(d.FindBox, Qt::Key_Down);
+      QTest::keyClick(d.FindBox, Qt::Key_Down);
+      QCOMPARE(d.SongList->selectedItems().value(0)->text(), QString("Moonlight"));
+      QTest::keyClicks(d.FindBox, "x");  // nothing holds it: nothing is highlighted
+      QVERIFY(shown(d).isEmpty());
+      QVERIFY(d.SongList->selectedItems().isEmpty());
+      QCOMPARE(int{f.songs.CurrentSong}, 1);
+      QTest::keyClick(d.FindBox, Qt::Key_Backspace);  // the highlight comes back where it was
+      QTest::keyClick(d.FindBox, Qt::Key_Return);
+    });
+    QVERIFY(f.display.title == U"Moonlight");
+    f.OpenModal([&](SelectDialog& d) {
+      QVERIFY(d.FindBox->text().isEmpty());
+      QCOMPARE(shown(d).size(), 5);
+      d.btnExit->click();
+    });
   }
 
   void activationCentresAndSelectsTheCurrentSong() {

@@ -89,7 +89,7 @@ TEST(ChordNamesTest, EverySpellingIsHeardAsTheChordItNames) {
     const std::optional<MappedChord> chord = MapChordName(FromUtf8(c.written));
     ASSERT_TRUE(chord) << c.written;
     EXPECT_EQ(chord->Exact(), c.exact) << c.written;
-    const std::vector<std::string> heard = test::ScannedChart(U". " + chord->symbol + U" |");
+    const std::vector<std::string> heard = test::ScannedChart(U". " + chord->symbol + U" |", true);
     ASSERT_EQ(heard.size(), 1u) << c.written;
     EXPECT_EQ(heard[0], c.heard) << c.written << " written as " << ToUtf8(chord->symbol);
   }

@@ -25,6 +25,7 @@
 #include "fakes/fake_song_display.h"
 #include "fakes/temp_dir.h"
 #include "player/virtual_clock.h"
+#include "settings/preferences_file.h"
 #include "settings/settings_file.h"
 
 namespace vamplet {
@@ -291,6 +292,41 @@ TEST_F(ApplicationTest, ShutDownAsksFirstThenWritesSettingsThenClosesThePorts) {
   Engine& next = Start();
   EXPECT_EQ(next.songs.Songs[1].Style, U"Swing");
   EXPECT_FALSE(next.songs.FileChanged);
+}
+
+// The song on display at the end comes back at the next start: by its number while that
+// still holds it, by its title after the file was edited, and not at all from another file.
+TEST_F(ApplicationTest, TheLastSongShownComesBackAtTheNextStart) {
+  WriteFile("gig.crd", "T:One\r\nT:Two\r\nT:Three\r\n");
+  Settings stored;
+  stored.ProgramDir = Dir() + U"/";
+  stored.ChordFileName = Dir() + U"/gig.crd";
+  ASSERT_TRUE(WriteSettings(stored).ok());
+  Engine& app = Start();
+  app.songs.CurrentSong = 3;
+  app.songs.ShowSong();
+  app.Shutdown();
+  const Engine& next = Start();
+  EXPECT_EQ(next.songs.CurrentSong, 3);
+  EXPECT_EQ(songDisplay.title, U"Three");
+  EXPECT_FALSE(next.songs.FileChanged);
+
+  WriteFile("gig.crd", "T:Three\r\nT:One\r\n");  // edited elsewhere meanwhile
+  EXPECT_EQ(Start().songs.CurrentSong, 1);
+  EXPECT_EQ(songDisplay.title, U"Three");
+
+  WriteFile("gig.crd", "T:One\r\nT:Two\r\n");  // the song has gone: the first shows
+  EXPECT_EQ(Start().songs.CurrentSong, 1);
+
+  WriteFile("other.crd", "T:One\r\nT:Two\r\nT:Three\r\n");
+  stored.ChordFileName = Dir() + U"/other.crd";
+  ASSERT_TRUE(WriteSettings(stored).ok());
+  Preferences remembered;
+  remembered.lastSongFile = ToUtf8(Dir() + U"/gig.crd");
+  remembered.lastSongTitle = "Three";
+  remembered.lastSongNumber = 3;
+  ASSERT_TRUE(WritePreferences(Dir() + U"/", remembered).ok());
+  EXPECT_EQ(Start().songs.CurrentSong, 1);
 }
 
 TEST_F(ApplicationTest, ShutDownWithAnUnchangedCollectionAsksNothing) {
@@ -572,6 +608,7 @@ TEST_F(ApplicationTest, TheCurrentSongExportsAsTheMidiFileOfItsPerformance) {
   song.SongText = U".{Main B}Db|G7/B|";
   song.Beats = 2;
   app.preferences.keyboard = "yamaha";
+  app.ChooseExactChords();
   app.settings.Repeat = true;  // a file has an end: the export plays once
   const Text path = Dir() + U"/marked.mid";
   ASSERT_TRUE(app.ExportMidiFile(path).ok());
@@ -580,8 +617,8 @@ TEST_F(ApplicationTest, TheCurrentSongExportsAsTheMidiFileOfItsPerformance) {
   EXPECT_EQ(bytes.substr(0, 4), "MThd");
   // The section message travels as a system exclusive event: F0, its length, then the rest.
   EXPECT_NE(bytes.find(std::string("\xF0\x06\x43\x7E\x00\x09\x7F\xF7", 8)), std::string::npos);
-  // The chord events spell the root as the chart does and carry a slash chord's bass, in a
-  // fingering mode too.
+  // The chord events spell the root as the chart does and, under Exact, which reads a slash
+  // chord's bass, carry it.
   EXPECT_NE(bytes.find(std::string("\xFF\x7F\x07\x43\x7B\x01\x22\x00\x7F\x7F", 10)),
             std::string::npos);  // Db
   EXPECT_NE(bytes.find(std::string("\xFF\x7F\x07\x43\x7B\x01\x35\x13\x37\x7F", 10)),

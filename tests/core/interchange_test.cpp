@@ -29,6 +29,7 @@ struct Collection {
   test::FakeSongDisplay display;
   test::FakeDialogs dialogs;
   SongCollection songs{settings, display, dialogs};
+  std::string folder;  // the Import and Export dialogs' last folder
 
   Collection() { songs.NewChordFile(); }
   explicit Collection(const std::vector<SongRecord>& list) {
@@ -267,8 +268,8 @@ TEST(InterchangeTest, ImportAddsTheSongsAfterTheCollectionAndMarksItChanged) {
   c.songs.Songs[1].Title = U"Mine";
   c.dialogs.paths.push_back(Fixture("odd_spellings.cho"));
   c.dialogs.paths.push_back(Fixture("several_songs.chordpro"));
-  ImportChartsCommand(c.songs);
-  ImportChartsCommand(c.songs);
+  ImportChartsCommand(c.songs, c.folder);
+  ImportChartsCommand(c.songs, c.folder);
   ASSERT_EQ(c.songs.SongCount, 5);
   EXPECT_EQ(c.songs.Songs[1].Title, U"Mine");
   EXPECT_EQ(c.songs.Songs[2].Title, U"Odd Spellings");
@@ -287,7 +288,7 @@ TEST(InterchangeTest, ImportAddsTheSongsAfterTheCollectionAndMarksItChanged) {
 TEST(InterchangeTest, ImportReplacesTheEmptySongOfANewCollection) {
   Collection c;
   c.dialogs.paths.push_back(Fixture("several_songs.chordpro"));
-  ImportChartsCommand(c.songs);
+  ImportChartsCommand(c.songs, c.folder);
   ASSERT_EQ(c.songs.SongCount, 3);
   EXPECT_EQ(c.songs.Songs[1].Title, U"First");
   EXPECT_EQ(c.songs.CurrentSong, 1);
@@ -296,14 +297,14 @@ TEST(InterchangeTest, ImportReplacesTheEmptySongOfANewCollection) {
 TEST(InterchangeTest, AFailedImportLeavesTheCollectionAsItWas) {
   Collection c;
   c.dialogs.paths.push_back(Fixture("junk.pro"));
-  ImportChartsCommand(c.songs);
+  ImportChartsCommand(c.songs, c.folder);
   EXPECT_EQ(c.songs.SongCount, 1);
   EXPECT_FALSE(c.songs.FileChanged);
   ASSERT_EQ(c.dialogs.messages.size(), 1u);
   EXPECT_NE(c.dialogs.messages[0].text.find(U"is not a text file"), Text::npos);
 
   c.dialogs.messages.clear();
-  ImportChartsCommand(c.songs);  // cancelled
+  ImportChartsCommand(c.songs, c.folder);  // cancelled
   EXPECT_TRUE(c.dialogs.messages.empty());
   EXPECT_FALSE(c.songs.FileChanged);
 }
@@ -319,21 +320,21 @@ TEST(InterchangeTest, ExportWritesChordProThatImportsAsTheSameSongs) {
     return Outcome::Done();
   };
   c.dialogs.paths.push_back(dir.File("gig"));  // no extension: ".cho" is added
-  ExportChartsCommand(c.songs, exportMidi);
+  (void)ExportChartsCommand(c.songs, c.folder, exportMidi);
   EXPECT_TRUE(c.dialogs.messages.empty());
   const ImportResult back = ImportChartFile(dir.File("gig.cho"));
   ASSERT_EQ(ToUtf8(back.error), "");
   ExpectSameSongs({source.songs[1]}, back.songs);
 
   c.dialogs.paths.push_back(dir.File("no/such/folder/gig.cho"));
-  ExportChartsCommand(c.songs, exportMidi);
+  (void)ExportChartsCommand(c.songs, c.folder, exportMidi);
   ASSERT_EQ(c.dialogs.messages.size(), 1u);
   EXPECT_NE(c.dialogs.messages[0].text.find(U"gig.cho"), Text::npos);
 
   // A MIDI file is the current song's performance, which the engine writes.
   EXPECT_TRUE(midiFiles.empty());
   c.dialogs.paths.push_back(dir.File("Song.MID"));
-  ExportChartsCommand(c.songs, exportMidi);
+  (void)ExportChartsCommand(c.songs, c.folder, exportMidi);
   EXPECT_EQ(midiFiles, std::vector<Text>{dir.File("Song.MID")});
 }
 
@@ -369,12 +370,37 @@ TEST(InterchangeTest, TheChosenFilterDecidesTheExportUnlessTheNameDoes) {
   std::vector<Text> midiFiles;
   c.dialogs.paths.push_back(dir.File("song"));
   c.dialogs.filters.push_back(kMidi);
-  ExportChartsCommand(c.songs, [&midiFiles](const Text& path) {
+  ExportChartsCommand(c.songs, c.folder, [&midiFiles](const Text& path) {
     midiFiles.push_back(path);
     return Outcome::Done();
   });
   EXPECT_EQ(midiFiles, std::vector<Text>{dir.File("song.mid")});
   EXPECT_FALSE(std::filesystem::exists(dir.path / "song.cho"));
+}
+
+// The dialogs are titled, start in the chord file folder, then in the folder last used by
+// either of them; the export tells the caller where it wrote, and nothing when it did not.
+TEST(InterchangeTest, ImportAndExportRememberTheirFolderAndExportSaysWhereItWrote) {
+  test::TempDir dir("vamplet-folders");
+  Collection c;
+  c.settings.ChordFileDir = U"/songs/";
+  const auto noMidi = [](const Text&) { return Outcome::Done(); };
+  c.dialogs.paths.push_back(std::nullopt);
+  ImportChartsCommand(c.songs, c.folder);
+  c.dialogs.paths.push_back(dir.File("set"));
+  EXPECT_EQ(ExportChartsCommand(c.songs, c.folder, noMidi), dir.File("set.cho"));
+  c.dialogs.paths.push_back(dir.File("no/such/folder/x.cho"));
+  EXPECT_EQ(ExportChartsCommand(c.songs, c.folder, noMidi), std::nullopt);
+  ImportChartsCommand(c.songs, c.folder);  // cancelled: the folder stays
+  ASSERT_EQ(c.dialogs.fileDialogs.size(), 4u);
+  const test::ShownFileDialog& first = c.dialogs.fileDialogs[0];
+  EXPECT_EQ(first.title, U"Import charts");
+  EXPECT_EQ(first.initialDir, U"/songs/");
+  EXPECT_EQ(c.dialogs.fileDialogs[1].title, U"Export");
+  EXPECT_EQ(c.dialogs.fileDialogs[1].initialDir, U"/songs/");
+  EXPECT_EQ(c.dialogs.fileDialogs[2].initialDir, dir.File(""));
+  EXPECT_EQ(c.dialogs.fileDialogs[3].initialDir, dir.File("no/such/folder/"));
+  EXPECT_EQ(c.folder, ToUtf8(dir.File("no/such/folder/")));
 }
 
 }  // namespace

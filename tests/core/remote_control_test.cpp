@@ -98,8 +98,15 @@ TEST(RemoteControlTest, ControlsSurviveThePreferencesFileAndBadEntriesAreDropped
   loaded.Load(read.remoteControls);
   for (const RemoteActionInfo& info : kRemoteActions)
     EXPECT_EQ(loaded.Assigned(info.action), controls.Assigned(info.action)) << info.id;
-  EXPECT_EQ(controls.Assigned(RemoteAction::NextSong)->Caption(), U"Note 127, channel 16");
-  EXPECT_EQ(controls.Assigned(RemoteAction::Repeat)->Caption(), U"Program 1, channel 3");
+  // Keys by name, middle C (note 60) as C4; programs counted from 1 as keyboards show them.
+  const std::pair<RemoteControl, Text> captions[] = {
+      {{RemoteControl::Note, 0, 60}, U"C4 (note 60), channel 1"},
+      {{RemoteControl::Note, 15, 127}, U"G9 (note 127), channel 16"},
+      {{RemoteControl::Note, 1, 1}, U"C#-1 (note 1), channel 2"},
+      {{RemoteControl::Controller, 0, 64}, U"Controller 64, channel 1"},
+      {{RemoteControl::Program, 2, 0}, U"Program 1, channel 3"},
+  };
+  for (const auto& [control, caption] : captions) EXPECT_EQ(control.Caption(), caption);
 
   loaded.Load({{"play-stop", "cc 17 64"},
                {"next-song", "note 1 128"},

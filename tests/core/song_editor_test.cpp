@@ -129,7 +129,7 @@ TEST(SongEditorTest, DeletingASongThatHoldsAnythingAsksFirst) {
   ASSERT_EQ(f.dialogs.messages.size(), 1u);
   EXPECT_EQ(f.dialogs.messages[0].text,
             U"Delete the song \"Blue song\"? It cannot be brought back.");
-  EXPECT_EQ(f.dialogs.messages[0].buttons, MsgButtons::YesNo);
+  EXPECT_EQ(f.dialogs.messages[0].buttons, MsgButtons::YesNoDefaultNo);
   EXPECT_FALSE(f.songs.Songs[1].Deleted);
   EXPECT_EQ(f.songs.CurrentSong, 1);
   EXPECT_FALSE(f.songs.FileChanged);

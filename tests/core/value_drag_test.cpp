@@ -162,6 +162,35 @@ TEST_F(ValueDragTest, KeyStepsMoveLikeADragAndStopAtTheSameLimits) {
   EXPECT_EQ(song().Tempo, 121);
 }
 
+// A typed tempo reaches every tempo that plays, past the drag's 10..250; one that cannot play
+// changes nothing, and typing the tempo the song has already is no change.
+TEST_F(ValueDragTest, ATypedTempoTakesEveryTempoThatPlays) {
+  const struct {
+    long typed;
+    bool taken;
+    int16_t tempo;
+    bool changed;
+  } cases[] = {
+      {1, true, 1, true},      {1365, true, 1365, true}, {300, true, 300, true},
+      {120, true, 120, false}, {0, false, 120, false},   {1366, false, 120, false},
+      {-5, false, 120, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    song().Tempo = 120;
+    songs.FileChanged = false;
+    display.tempo.clear();
+    EXPECT_EQ(drag.EnterTempo(c.typed), c.taken);
+    EXPECT_EQ(song().Tempo, c.tempo);
+    EXPECT_EQ(songs.FileChanged, c.changed);
+    EXPECT_EQ(display.tempo, c.taken ? NumberText(c.tempo) : Text());
+  }
+  // The keys keep their arithmetic from a typed tempo beyond the drag's range.
+  drag.EnterTempo(300);
+  drag.StepTempo(-1);
+  EXPECT_EQ(song().Tempo, 250);
+}
+
 TEST_F(ValueDragTest, EmptyCollectionIgnoresTheDrag) {
   songs.ResetForRead();
   drag.BeginTempoDrag(100);

@@ -22,6 +22,7 @@ struct ShownFileDialog {
   Text initialDir;
   Text filter;
   int filterIndex;
+  Text title;
 };
 
 class FakeDialogs : public Dialogs {
@@ -41,8 +42,9 @@ class FakeDialogs : public Dialogs {
     hourglassChanges.push_back(on);
   }
   std::optional<Text> FileDialog(FileDialogMode mode, const Text& initialDir, const Text& filter,
-                                 int filterIndex, int* chosenFilter = nullptr) override {
-    fileDialogs.push_back({mode, initialDir, filter, filterIndex});
+                                 int filterIndex, const Text& title,
+                                 int* chosenFilter = nullptr) override {
+    fileDialogs.push_back({mode, initialDir, filter, filterIndex, title});
     if (paths.empty()) return std::nullopt;
     std::optional<Text> p = paths.front();
     paths.pop_front();

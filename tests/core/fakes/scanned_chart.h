@@ -12,11 +12,12 @@ namespace vamplet::test {
 
 // One entry per measure: each beat's "root:type name" ("-" when the beat starts no chord),
 // then "{brace text}" when there is any. Roots are 0 = C ... 11 = B.
-inline std::vector<std::string> ScannedChart(const Text& chart) {
+inline std::vector<std::string> ScannedChart(const Text& chart, bool readSlashChords = false) {
   static const ChordTypeTable types;
   FakeChartView view(chart);
   ChartScanner scanner(view, types);
   scanner.SeekMode = true;
+  scanner.ReadSlashChords = readSlashChords;
   std::vector<std::string> measures;
   scanner.NextChartLine();
   for (;;) {

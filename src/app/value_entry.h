@@ -1,0 +1,34 @@
+// A small box over a value label in which the value is typed: Enter sets it, Escape cancels.
+#pragma once
+
+#include <QPointer>
+#include <QSpinBox>
+#include <functional>
+
+class QLabel;
+
+namespace vamplet {
+
+class ValueEntry : public QSpinBox {
+  Q_OBJECT
+
+ public:
+  // Opens a box over `label` holding the label's number, limited to minimum..maximum, with
+  // the focus. Enter calls `set` with the typed value; Escape or a click elsewhere closes the
+  // box without a change. The focus goes back to the label either way.
+  static ValueEntry* Open(QLabel* label, int minimum, int maximum, std::function<void(int)> set);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+
+ private:
+  ValueEntry(QLabel* label, std::function<void(int)> set);
+  void Close();
+
+  QPointer<QLabel> label_;
+  std::function<void(int)> set_;
+  bool closing_ = false;
+};
+
+}  // namespace vamplet
