@@ -90,11 +90,14 @@ KeyStrip::KeyStrip(TwipScale scale, QWidget* parent) : QFrame(parent), scale_(sc
   Transposition->setFont(large);
   Transposition->hide();
 
-  KeyboardClock = AddLabel(QString(), 10290, 810, 1600, 600);
+  // Beside the strip too, next to the tempo, while a song follows the keyboard's clock.
+  KeyboardClock = new QLabel(parent);
   KeyboardClock->setObjectName(QStringLiteral("KeyboardClock"));
   KeyboardClock->setAccessibleName(QStringLiteral("Keyboard's clock"));
   KeyboardClock->setWordWrap(true);
-  KeyboardClock->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  KeyboardClock->setAlignment(Qt::AlignCenter);
+  KeyboardClock->setFixedWidth(scale_.Px(1500));
+  KeyboardClock->setFont(StripFont());
   KeyboardClock->hide();
 
   Chords = AddCheckBox(QStringLiteral("Play chords"), 120, true);

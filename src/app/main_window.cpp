@@ -93,6 +93,7 @@ MainWindow::MainWindow(Dialogs& dialogs, MidiOutService& midiService, PlayClock&
   auto* top = new QHBoxLayout;
   top->setSpacing(0);
   top->addWidget(Strip, 1);
+  top->addWidget(Strip->KeyboardClock);
   top->addWidget(Strip->Transposition);
   layout->addLayout(top);
   layout->addWidget(Mdi, 1);

@@ -71,6 +71,7 @@ void KeyboardFollower::Perform() {
     }
   }
   Show(U"");
+  p.PostPosition(PlayPosition::Phase::Ended);
   p.performing_ = false;
 }
 
@@ -106,15 +107,19 @@ KeyboardFollower::PassEnd KeyboardFollower::RunPass(int32_t startTick) {
     if (status != kTimingClock) continue;  // Continue and Song Position only while stopped
     ClockArrived(message->timeMs);
     ++position_;
+    const int pass = p.pass_;
     if (!p.AdvanceTick()) {
       end = PassEnd::Finished;
       break;
     }
+    // A seamless repeat began the next pass with this clock: Continue counts from there.
+    if (p.pass_ != pass) position_ = 0;
     if (p.Tick == 1 && measuredBpm_ > 0)
       Show(U"Keyboard: " + NumberText(std::lround(measuredBpm_)));
   }
   resumeTick_ = position_;
   p.voicing_.ReleaseChord();
+  p.conductor_.Stopped();
   if (end != PassEnd::Finished) return end;
   if (p.settings_.Repeat) p.scanner_.TextPos = 0;
   // A selection ends one clock before its last beat does; the keyboard's beat runs on, and
@@ -189,6 +194,7 @@ bool KeyboardFollower::ResumeAt(int32_t tick) {
     scanner.ReadMeasure();
     p.conductor_.MeasureAhead(scanner.BraceText);
   }
+  p.PostPosition(PlayPosition::Phase::Playing);
   return true;
 }
 

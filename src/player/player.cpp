@@ -225,6 +225,7 @@ void Player::BeginNextPass() {
 }
 
 void Player::SeekPassStart() {
+  nextPassDue_ = false;
   voicing_.CurRoot = -1;
   voicing_.CurType = 0;
   sounding_ = {};
@@ -255,7 +256,6 @@ bool Player::AdvanceTick() {
   ++Tick;
   // With seamless repeat the last beat of a pass keeps its 24th clock, and the next pass's
   // first measure is read where the next measure would be.
-  bool nextPass = false;
   if (Tick == kTicksPerBeat && Beat == Beats()) {
     const bool rangeEnds = scanner_.TextPos > PlaySelEnd && PlaySelEnd != PlaySelStart;
     if (rangeEnds && !RepeatsSeamlessly()) return false;
@@ -263,20 +263,24 @@ bool Player::AdvanceTick() {
       scanner_.ReadMeasure();
       conductor_.MeasureAhead(scanner_.BraceText);
     }
-    nextPass = (rangeEnds || scanner_.MeasuresRead == 0) && RepeatsSeamlessly();
-    if (nextPass) SeekFirstMeasureAgain();
+    // The next pass begins with the next clock, which ends this beat.
+    nextPassDue_ = (rangeEnds || scanner_.MeasuresRead == 0) && RepeatsSeamlessly();
+    if (nextPassDue_) SeekFirstMeasureAgain();
   }
   if (Tick > kTicksPerBeat) {
     // A pass whose seek found no measure lasts one beat.
-    if (scanner_.MeasuresRead == 0 && !nextPass) {
+    if (scanner_.MeasuresRead == 0 && !nextPassDue_) {
       if (!RepeatsSeamlessly()) return false;
-      nextPass = true;
+      nextPassDue_ = true;
       SeekFirstMeasureAgain();
     }
     Tick = 1;
     ++Beat;
-    if (Beat > Beats() || nextPass) Beat = 1;
-    if (nextPass) BeginNextPass();
+    if (Beat > Beats() || nextPassDue_) Beat = 1;
+    if (nextPassDue_) {
+      nextPassDue_ = false;
+      BeginNextPass();
+    }
     if (scanner_.BeatRoot[Beat - 1] >= 0) PlayBeatChord();
     PostPosition(PlayPosition::Phase::Playing);
   }

@@ -86,8 +86,6 @@ class Player {
 
   // With "Follow the keyboard's clock" on, performances run on `follower` (set once).
   void SetFollower(KeyboardFollower* follower) { follower_ = follower; }
-  // True while a performance follows the keyboard's clock rather than sending its own.
-  bool Following() const { return following_; }
 
   // Runs on the window's thread when a performance ended at the end of its measures, not
   // by Stop, after play mode was left.
@@ -177,6 +175,9 @@ class Player {
   SectionNotices sectionNotices_;
   // The chord PlayBeatChord last played, as moved by the transposition; the performance's own.
   SpelledChord sounding_;
+  // Seamless repeat: the seek to the next pass is done, and the pass begins with the clock
+  // that ends the current beat.
+  bool nextPassDue_ = false;
   KeyboardFollower* follower_ = nullptr;
   // Chosen at Play on the window's thread, read by the performance it starts.
   bool following_ = false;

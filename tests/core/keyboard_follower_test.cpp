@@ -108,9 +108,9 @@ TEST(KeyboardFollowerTest, EachChordFollowsTheIncomingClockThatEndsTheBeatBefore
     std::vector<ClockMessage> script;
     bool repeat = false;
     std::string_view selection;  // the measure selected, or empty for the caret at the start
-    // The chord changes and releases, each at the nth clock of the script (0: the message
-    // before the first clock, the Start), or at a time given outright.
+    // The chord changes and releases with their times (Clock(script, n): the nth clock's).
     std::vector<std::pair<double, std::string>> expected;
+    bool seamless = false;  // Settings > Seamless repeat
   };
   const auto steady = Join({{At(0, kStart)}, Clocks(0, 150, 20, 20)});
   const auto accelerando = Join({{At(0, kStart)}, Clocks(0, 150, 30, 12)});
@@ -138,6 +138,9 @@ TEST(KeyboardFollowerTest, EachChordFollowsTheIncomingClockThatEndsTheBeatBefore
                              Clocks(205, 30, 20, 20),
                              {At(815, kStart)},
                              Clocks(815, 30, 20, 20)});
+  // Stopped 12 clocks into the second pass of a seamless repeat.
+  const auto seamlessStop = Join({{At(0, kStart)}, Clocks(0, 60, 20, 20), {At(1210, kStop)},
+                                  {At(1400, kContinue)}, Clocks(1400, 30, 20, 20)});
   const Case cases[] = {
       {"steady",
        steady,
@@ -225,11 +228,37 @@ TEST(KeyboardFollowerTest, EachChordFollowsTheIncomingClockThatEndsTheBeatBefore
         {Clock(steady, 143), "release"},
         {Clock(steady, 144), "Am"},
         {Clock(steady, 150), "release"}}},
+      {"seamless repeat: each pass's first chord replaces the last at the keyboard's beat",
+       steady,
+       true,
+       "Am",
+       {{0, "Am"},
+        {Clock(steady, 24), "F"},
+        {Clock(steady, 48), "Am"},
+        {Clock(steady, 72), "F"},
+        {Clock(steady, 96), "Am"},
+        {Clock(steady, 120), "F"},
+        {Clock(steady, 144), "Am"},
+        {Clock(steady, 150), "release"}},
+       true},
+      {"seamless repeat: Continue goes on in the pass that Stop left",
+       seamlessStop,
+       true,
+       "Am",
+       {{0, "Am"},
+        {Clock(seamlessStop, 24), "F"},
+        {Clock(seamlessStop, 48), "Am"},
+        {1210, "release"},
+        {1400, "Am"},
+        {1400 + 12 * 20, "F"},
+        {1400 + 30 * 20, "release"}},
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     FollowRig rig;
     rig.settings.Repeat = c.repeat;
+    rig.engine.preferences.seamlessRepeat = c.seamless;
     const int32_t selStart = c.selection.empty() ? 0 : rig.At(c.selection);
     const Lines lines = rig.Follow(c.script, selStart, c.selection.empty() ? 0 : 1);
     Lines expected;

@@ -86,6 +86,22 @@ TEST(SeamlessRepeatTest, PassesFollowOnTheRunningClockWithEveryMeasureWhole) {
   }
 }
 
+TEST(SeamlessRepeatTest, EachPassCountsAsARepeatForThePracticeLoop) {
+  Rig rig(kChart);
+  rig.settings.Repeat = true;
+  rig.engine.preferences.seamlessRepeat = true;
+  rig.engine.preferences.speedUpRepeats = true;
+  rig.engine.preferences.speedUpStep = 25;  // 125, then 150: ticks of 20 ms, then 16.667
+  rig.engine.preferences.speedUpTarget = 200;
+  rig.StopAt(96 * 20 + 50 * 16.0);
+  const int32_t start = rig.At("Am") + 1;
+  const Lines lines = rig.Play(start, rig.At("F,") + 2 - start);
+  const std::vector<double> clocks = TimesOf(OfKind(lines, "chord F8"));
+  ASSERT_GT(clocks.size(), 130u);
+  EXPECT_DOUBLE_EQ(clocks[95] - clocks[94], 20.0);
+  EXPECT_NEAR(clocks[120] - clocks[119], 60000.0 / (24 * 150), 0.01) << "the second pass";
+}
+
 TEST(SeamlessRepeatTest, WithoutRepeatTheSettingChangesNothing) {
   auto play = [](bool seamless) {
     Rig rig(kChart);

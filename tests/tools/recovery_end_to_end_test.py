@@ -38,10 +38,13 @@ class RecoveryEndToEndTest(unittest.TestCase):
             process.wait()
         self.tmp.cleanup()
 
-    def start(self, title):
+    def start(self, title, runtime=None):
         """The program in the working folder that holds chords.crd, typing `title` as the
-        song's title once it has read the file."""
+        song's title once it has read the file; `runtime` replaces its runtime folder."""
         env = dict(self.env, VAMPLET_TEST_TYPE_TITLE=title)
+        if runtime:
+            os.makedirs(runtime, mode=0o700, exist_ok=True)
+            env["XDG_RUNTIME_DIR"] = runtime
         process = subprocess.Popen([VAMPLET], cwd=self.work, env=env,
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.processes.append(process)
@@ -107,7 +110,9 @@ class RecoveryEndToEndTest(unittest.TestCase):
 
     def test_two_running_copies_keep_to_their_own_files(self):
         first = self.start("First copy")
-        second = self.start("Second copy")
+        # The chord file's lock lives in the runtime folder: with one of its own the second
+        # copy opens the file without asking, and only the autosave's own files are shared.
+        second = self.start("Second copy", os.path.join(self.tmp.name, "second_runtime"))
         first_file = self.autosave_of(first, "First copy")
         second_file = self.autosave_of(second, "Second copy")
         self.assertNotEqual(first_file, second_file)
