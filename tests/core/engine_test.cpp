@@ -626,7 +626,7 @@ TEST_F(ApplicationTest, TheCurrentSongExportsAsTheMidiFileOfItsPerformance) {
 
   // Under Exact the chord message goes into the file with the chord's notes beside it, which
   // an ordinary player sounds: C as F0 43 7E 02 31 00 7F 7F F7 and as C E G on channel 1.
-  app.preferences.exactChords = true;
+  song.SongText = U".C|";
   app.settings.Chords = true;
   ASSERT_TRUE(app.ExportMidiFile(path).ok());
   const std::string exact = test::ReadBytes(path);
