@@ -132,7 +132,12 @@ MidiResult JackMidiConnection::SendAt(const uint8_t* bytes, size_t size, double 
   std::lock_guard<std::mutex> lock(senders_);
   if (!TargetPresent()) return MidiResult::NoDevice;
   if (size == 0 || size > largestMessage_) return MidiResult::NotReady;
-  const Record record{ToJackTime(dueMs + LatencyMs()), static_cast<uint32_t>(size)};
+  // A message sent at once answers something this cycle may still be carrying (a keyboard's
+  // clock at a later frame than the cycle's first): one period from now it lands after it.
+  const double at = std::isfinite(dueMs) ? dueMs + LatencyMs()
+                                         : MonotonicNowMs() + LatencyMs() -
+                                               kSenderLatenessAllowanceMs;
+  const Record record{ToJackTime(at), static_cast<uint32_t>(size)};
   return ring_.Write(&record, sizeof record, bytes, size) ? MidiResult::Ok : MidiResult::NotReady;
 }
 

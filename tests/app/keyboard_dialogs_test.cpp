@@ -9,6 +9,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTextBrowser>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <fstream>
@@ -121,6 +122,8 @@ class KeyboardDialogsTest : public QObject {
   // the song, only Yes deletes it.
   void deleteSongDefaultsToNo() {
     QtDialogs dialogs;
+    // The window goes before the fakes it was given, also when a check returns early.
+    const auto closeWindow = qScopeGuard([this] { window_.reset(); });
     MainWindow& w = Start(&dialogs);
     Engine& app = w.App();
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
@@ -172,6 +175,8 @@ class KeyboardDialogsTest : public QObject {
   void exclusiveChoicesAreRadioItems() {
     test::FakeMidiInService input;
     input.ports = {"ALSA: Pedal 24:0"};
+    // The window goes before the fakes it was given, also when a check returns early.
+    const auto closeWindow = qScopeGuard([this] { window_.reset(); });
     MainWindow& w = Start(nullptr, &input);
     Engine& app = w.App();
     app.ChooseTextSize(4);
@@ -204,6 +209,8 @@ class KeyboardDialogsTest : public QObject {
   // folder and carry their titles.
   void exportSaysWhereItWroteAndFileDialogsHaveTitles() {
     test::FakeDialogs dialogs;
+    // The window goes before the fakes it was given, also when a check returns early.
+    const auto closeWindow = qScopeGuard([this] { window_.reset(); });
     MainWindow& w = Start(&dialogs);
     const Text path = FromQString(dir_->filePath("out/gig"));
     QVERIFY(QDir(dir_->path()).mkdir("out"));
