@@ -1,23 +1,11 @@
 // The chart read once for the stage view.
 #include "player/stage_chart.h"
 
+#include "chords/chart_measures.h"
+
 namespace vamplet {
 
 namespace {
-
-// The text box's chart with nothing to highlight: the scanner reads it in seek mode only.
-class ChartCopy : public ChartView {
- public:
-  explicit ChartCopy(const Text& text) : text_(text) {}
-  const Text& ChartText() const override { return text_; }
-  int32_t SelStart() const override { return 0; }
-  int32_t SelLength() const override { return 0; }
-  void SelectChart(int32_t, int32_t) override {}
-  void FocusChart() override {}
-
- private:
-  const Text& text_;
-};
 
 // A brace text that only asks for fill clicks names no section.
 bool NamesSection(const Text& brace) {
@@ -27,7 +15,7 @@ bool NamesSection(const Text& brace) {
 
 }  // namespace
 
-StageChart::StageChart(const Text& chart, const ChordTypeTable& types, bool slashChords) {
+StageChart::StageChart(const Text& chart, bool slashChords) {
   // The chart lines' starts and the lyric lines under each, from the lines as the box
   // holds them (CR LF).
   std::vector<int32_t> lineStarts;
@@ -48,16 +36,9 @@ StageChart::StageChart(const Text& chart, const ChordTypeTable& types, bool slas
     at = end + 1;
   }
 
-  ChartCopy view(chart);
-  ChartScanner scanner(view, types);
-  scanner.SeekMode = true;
-  scanner.ReadSlashChords = slashChords;
-  scanner.NextChartLine();
   Text section;
   int line = 0;
-  while (true) {
-    scanner.ReadMeasure();
-    if (scanner.MeasuresRead == 0) break;
+  ReadEveryMeasure(chart, slashChords, [&](const ChartScanner& scanner) {
     StageMeasure measure;
     measure.start = scanner.MeasureStart;
     measure.end = scanner.MeasureEnd;
@@ -78,7 +59,7 @@ StageChart::StageChart(const Text& chart, const ChordTypeTable& types, bool slas
       ++line;
     measure.line = line;
     measures_.push_back(std::move(measure));
-  }
+  });
 }
 
 int StageChart::MeasureAt(int32_t start) const {

@@ -33,7 +33,7 @@ class StageChart {
  public:
   StageChart() = default;
   // Reads `chart` as the performance does; `slashChords` as in the chord mode Exact.
-  StageChart(const Text& chart, const ChordTypeTable& types, bool slashChords);
+  StageChart(const Text& chart, bool slashChords);
 
   const std::vector<StageMeasure>& measures() const { return measures_; }
   // The measure whose highlight starts at `start`; -1 when none does.

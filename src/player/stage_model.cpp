@@ -21,7 +21,7 @@ Text Signed(int value) { return (value > 0 ? U"+" : U"") + NumberText(value); }
 void StageModel::ShowSong(StageSong song) {
   song_ = std::move(song);
   if (song_.chart != chartRead_ || song_.slashChords != slashRead_) {
-    chart_ = StageChart(song_.chart, types_, song_.slashChords);
+    chart_ = StageChart(song_.chart, song_.slashChords);
     chartRead_ = song_.chart;
     slashRead_ = song_.slashChords;
     measureIndex_ = chart_.MeasureAt(position_.measureStart);
