@@ -84,7 +84,7 @@ Text RecoveryEntry::Name() const {
 
 Text DefaultRecoveryFolder() {
   const char* state = std::getenv("XDG_STATE_HOME");
-  // The base directory specification ignores a relative path.
+  // A relative XDG_STATE_HOME counts as unset, as XDG's rules for base folders say.
   if (state != nullptr && state[0] == '/') return FromUtf8(state) + U"/vamplet/recovery";
   const char* home = std::getenv("HOME");
   if (home == nullptr || home[0] == '\0') return {};

@@ -1,8 +1,6 @@
 // Transposed chords and their written names.
 #include "player/played_chord.h"
 
-#include <string_view>
-
 #include "chords/chart_transposer.h"
 #include "chords/voicing.h"
 
@@ -15,14 +13,9 @@ int8_t AccidentalAfterShift(int16_t pitch, int8_t written) {
   return written != 0 ? written : int8_t{1};
 }
 
-constexpr std::u32string_view kSharpNames[12] = {U"C",  U"C#", U"D",  U"D#", U"E",  U"F",
-                                                 U"F#", U"G",  U"G#", U"A",  U"A#", U"B"};
-constexpr std::u32string_view kFlatNames[12] = {U"C",  U"Db", U"D",  U"Eb", U"E",  U"F",
-                                                U"Gb", U"G",  U"Ab", U"A",  U"Bb", U"B"};
-
 Text NoteName(int16_t pitch, int8_t accidental) {
-  const auto index = static_cast<size_t>(((pitch % 12) + 12) % 12);
-  return Text(accidental < 0 ? kFlatNames[index] : kSharpNames[index]);
+  return PitchName(static_cast<int16_t>(((pitch % 12) + 12) % 12),
+                   accidental < 0 ? Accidentals::Flats : Accidentals::Sharps);
 }
 
 }  // namespace
