@@ -16,20 +16,6 @@ void SkipToChartLine(const Text& text, int32_t& pos) {
   }
 }
 
-// The pitch class of a root letter, or -1.
-int16_t LetterPitch(char32_t upper) {
-  switch (upper) {
-    case U'C': return 0;
-    case U'D': return 2;
-    case U'E': return 4;
-    case U'F': return 5;
-    case U'G': return 7;
-    case U'A': return 9;
-    case U'B': return 11;
-    default: return -1;
-  }
-}
-
 }  // namespace
 
 ChartScanner::ChartScanner(ChartView& view, const ChordTypeTable& types)
@@ -108,17 +94,6 @@ void ChartScanner::ReadMeasure() {
   }
 }
 
-void ChartScanner::NoteUnknownType(const Text& symbol, size_t rootLength, int beat) {
-  // The suffix as written: after the root, up to the slash of a slash chord being read.
-  const Text written = symbol.substr(rootLength);
-  const size_t slash = ReadSlashChords ? written.find(U'/') : Text::npos;
-  const Text type = TrimSpaces(written.substr(0, slash));
-  UnknownType& unknown = BeatUnknownType[beat - 1];
-  unknown.symbol = symbol;
-  unknown.typeStart = rootLength + written.find(type);
-  unknown.typeLength = type.size();
-}
-
 void ChartScanner::ParseChord(Text& text, int beat) {
   text = TrimSpaces(text);
   if (text.empty()) return;
@@ -126,52 +101,20 @@ void ChartScanner::ParseChord(Text& text, int beat) {
     text.clear();
     return;
   }
-
-  int16_t& root = BeatRoot[beat - 1];
-  if (const int16_t letter = LetterPitch(UpperAscii(text[0])); letter >= 0) root = letter;
-
-  Text suffix;
-  if (text.size() > 1) {
-    const char32_t second = UpperAscii(text[1]);
-    // The accidental acts on whatever the beat holds, so "H#" and "Hb" still yield a root.
-    if (second == U'#') {
-      root = root + 1 > 11 ? 0 : root + 1;
-      BeatAccidental[beat - 1] = 1;
-    } else if (second == U'B') {
-      root = root - 1 < 0 ? 11 : root - 1;
-      BeatAccidental[beat - 1] = -1;
-    } else {
-      suffix.push_back(second);
-    }
-    suffix += UpperAscii(text.substr(2));
-  }
-
-  if (const size_t slash = suffix.find(U'/'); ReadSlashChords && slash != Text::npos) {
-    const Text bass = TrimSpaces(suffix.substr(slash + 1));
-    suffix.resize(slash);
-    const int16_t letter = bass.empty() ? -1 : LetterPitch(bass[0]);
-    if (letter >= 0) {
-      const int8_t accidental = bass.size() > 1 && bass[1] == U'#'   ? 1
-                                : bass.size() > 1 && bass[1] == U'B' ? -1
-                                                                     : 0;
-      BeatBass[beat - 1] = static_cast<int16_t>((letter + accidental + 12) % 12);
-      BeatBassAccidental[beat - 1] = accidental;
-    }
-  }
-  suffix = TrimSpaces(suffix);
-  if (!suffix.empty()) {
-    bool known = false;
-    for (int i = 0; i < kChordTypeCount && !known; ++i) {
-      known = UpperAscii(types_.ChordTypes[i].Name) == suffix;
-      if (known) BeatType[beat - 1] = static_cast<int16_t>(i);
-    }
-    if (!known && root >= 0) NoteUnknownType(text, BeatAccidental[beat - 1] != 0 ? 2 : 1, beat);
-  }
-
+  const size_t i = static_cast<size_t>(beat - 1);
+  const SpelledChord onto{BeatRoot[i], BeatAccidental[i], BeatType[i], BeatBass[i],
+                          BeatBassAccidental[i]};
+  const ChordReading read = ReadChordSymbol(text, types_, ReadSlashChords, onto);
+  BeatRoot[i] = read.chord.root;
+  BeatAccidental[i] = read.chord.accidental;
+  BeatType[i] = read.chord.type;
+  BeatBass[i] = read.chord.bass;
+  BeatBassAccidental[i] = read.chord.bassAccidental;
+  if (!read.unknownType.symbol.empty()) BeatUnknownType[i] = read.unknownType;
   text.clear();
-  if (root >= 0) {
-    LastRoot = root;
-    LastType = BeatType[beat - 1];
+  if (read.chord.root >= 0) {
+    LastRoot = read.chord.root;
+    LastType = read.chord.type;
   }
 }
 

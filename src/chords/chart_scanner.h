@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "chords/chart_view.h"
+#include "chords/chord_symbol.h"
 #include "chords/chord_types.h"
 #include "songs/song_ranges.h"
 
@@ -43,19 +44,9 @@ class ChartScanner {
   std::array<int8_t, kMaxBeats> BeatBassAccidental{};
   int16_t LastRoot = -1;
   int16_t LastType = 0;
-  // A chord whose type is none of the table's plays as a major chord. Its symbol as written
-  // and where the unknown type stands in it, so the window and the command line can say so;
-  // an empty symbol when the beat's type is known or it has no chord.
-  struct UnknownType {
-    Text symbol;
-    size_t typeStart = 0;
-    size_t typeLength = 0;
-  };
   std::array<UnknownType, kMaxBeats> BeatUnknownType{};
 
  private:
-  void NoteUnknownType(const Text& symbol, size_t rootLength, int beat);
-
   ChartView& view_;
   const ChordTypeTable& types_;
 };

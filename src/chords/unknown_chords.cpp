@@ -13,7 +13,7 @@ std::vector<UnknownChord> FindUnknownChords(const Text& chart, bool slashChords)
     // The beats stand in the measure in order, so each symbol is looked for after the last.
     size_t from = static_cast<size_t>(scanner.MeasureStart);
     const size_t end = std::min(static_cast<size_t>(scanner.MeasureEnd), chart.size());
-    for (const ChartScanner::UnknownType& unknown : scanner.BeatUnknownType) {
+    for (const UnknownType& unknown : scanner.BeatUnknownType) {
       if (unknown.symbol.empty()) continue;
       UnknownChord chord;
       chord.symbol = unknown.symbol;
