@@ -19,102 +19,93 @@ void SkipToChartLine(const Text& text, int32_t& pos) {
 }  // namespace
 
 ChartScanner::ChartScanner(ChartView& view, const ChordTypeTable& types)
-    : view_(view), types_(types) {
-  BeatRoot.fill(-1);
-  BeatBass.fill(-1);
+    : view_(view), types_(types) {}
+
+void ChartScanner::BeginPass() {
+  textPos_ = 0;
+  measuresRead_ = 0;
+  NextChartLine();
+  lastChord_ = {};
 }
 
 void ChartScanner::NextChartLine() {
-  if (TextPos < 0) TextPos = 0;
-  SkipToChartLine(view_.ChartText(), TextPos);
+  SkipToChartLine(view_.ChartText(), textPos_);
 }
 
-void ChartScanner::ReadMeasure() {
+Measure ChartScanner::ReadMeasure() { return Read(true); }
+
+Measure ChartScanner::SeekMeasure() { return Read(false); }
+
+Measure ChartScanner::Read(bool highlight) {
   const Text& text = view_.ChartText();
   const int32_t size = static_cast<int32_t>(text.size());
-  if (TextPos < 0) TextPos = 0;
 
-  MeasureStart = TextPos;
-  MeasureEnd = 0;
-  MeasureText.clear();
-  // Saturates rather than wrapping: a wrap to 0 would end a very long chart early.
-  if (MeasuresRead < std::numeric_limits<int16_t>::max()) ++MeasuresRead;
+  Measure measure;
+  measure.start = textPos_;
+  if (measuresRead_ < std::numeric_limits<int16_t>::max()) ++measuresRead_;
 
-  while (TextPos < size && MeasureEnd == 0) {
-    ++TextPos;
-    const char32_t c = text[TextPos - 1];
+  while (textPos_ < size && measure.end == 0) {
+    ++textPos_;
+    const char32_t c = text[textPos_ - 1];
     if (c == U'|') {
-      MeasureEnd = TextPos;
+      measure.end = textPos_;
     } else if (c == U'\r') {
       // What stood after the line's last bar is kept and continues on the next chart line.
-      SkipToChartLine(text, TextPos);
-      MeasureStart = TextPos;
+      SkipToChartLine(text, textPos_);
+      measure.start = textPos_;
     } else {
-      MeasureText.push_back(c);
+      measure.text.push_back(c);
     }
   }
 
-  BeatRoot.fill(-1);
-  BeatType.fill(0);
-  BeatAccidental.fill(0);
-  BeatBass.fill(-1);
-  BeatBassAccidental.fill(0);
-  for (UnknownType& unknown : BeatUnknownType) unknown.symbol.clear();
-  BraceText.clear();
-  if (MeasureEnd == 0) {
-    MeasuresRead = 0;
-    return;
+  if (measure.end == 0) {
+    measuresRead_ = 0;
+    measure.lastChord = lastChord_;
+    return measure;
   }
 
-  if (!SeekMode) {
+  if (highlight) {
     view_.FocusChart();
-    view_.SelectChart(MeasureStart, static_cast<int32_t>(MeasureText.size()));
+    view_.SelectChart(measure.start, static_cast<int32_t>(measure.text.size()));
   }
 
   int beat = 1;
   Text beatText;
   bool inBraces = false;
-  const size_t n = MeasureText.size();
+  const size_t n = measure.text.size();
   for (size_t i = 0; i < n; ++i) {
-    const char32_t c = MeasureText[i];
+    const char32_t c = measure.text[i];
     if (c == U'{') {
-      ParseChord(beatText, beat);
+      ReadBeat(beatText, beat, measure);
       inBraces = true;
     } else if (c == U'}') {
       inBraces = false;
     } else if (c == U',') {
-      ParseChord(beatText, beat);
+      ReadBeat(beatText, beat, measure);
       ++beat;
     } else if (inBraces) {
-      BraceText.push_back(c);
+      measure.brace.push_back(c);
     } else {
       beatText.push_back(c);
     }
-    if (i == n - 1) ParseChord(beatText, beat);
+    if (i == n - 1) ReadBeat(beatText, beat, measure);
   }
+  measure.lastChord = lastChord_;
+  return measure;
 }
 
-void ChartScanner::ParseChord(Text& text, int beat) {
-  text = TrimSpaces(text);
-  if (text.empty()) return;
-  if (beat < 1 || beat > kMaxBeats) {
-    text.clear();
-    return;
-  }
+void ChartScanner::ReadBeat(Text& symbol, int beat, Measure& measure) {
+  const Text written = TrimSpaces(symbol);
+  symbol.clear();
+  if (written.empty() || beat < 1 || beat > kMaxBeats) return;
   const size_t i = static_cast<size_t>(beat - 1);
-  const SpelledChord onto{BeatRoot[i], BeatAccidental[i], BeatType[i], BeatBass[i],
-                          BeatBassAccidental[i]};
-  const ChordReading read = ReadChordSymbol(text, types_, ReadSlashChords, onto);
-  BeatRoot[i] = read.chord.root;
-  BeatAccidental[i] = read.chord.accidental;
-  BeatType[i] = read.chord.type;
-  BeatBass[i] = read.chord.bass;
-  BeatBassAccidental[i] = read.chord.bassAccidental;
-  if (!read.unknownType.symbol.empty()) BeatUnknownType[i] = read.unknownType;
-  text.clear();
+  const ChordReading read = ReadChordSymbol(written, types_, readSlashChords_, measure.chords[i]);
+  measure.chords[i] = read.chord;
+  if (!read.unknownType.symbol.empty()) measure.unknownTypes[i] = read.unknownType;
   if (read.chord.root >= 0) {
-    LastRoot = read.chord.root;
-    LastType = read.chord.type;
+    lastChord_ = {};
+    lastChord_.root = read.chord.root;
+    lastChord_.type = read.chord.type;
   }
 }
 

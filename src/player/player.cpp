@@ -114,7 +114,7 @@ Outcome Player::CheckPlayable() {
 
 void Player::PlaySong() {
   performing_ = true;
-  scanner_.TextPos = 0;
+  scanner_.Rewind();
   pass_ = 0;
   showsPassTempo_ = false;
   // The Play button has refused a song the engine cannot time (CheckPlayable).
@@ -161,36 +161,30 @@ void Player::RunPass() {
   // After Stop the release goes out at once; at the end of the chart it keeps the grid.
   midi_.SetDueTime(std::max(lastDue_, clock_.Now()));
   voicing_.ReleaseChord();
-  if (settings_.Repeat) scanner_.TextPos = 0;
+  if (settings_.Repeat) scanner_.Rewind();
   midi_.SendShortMsg(kStop);
   conductor_.Stopped();
 }
 
 void Player::SeekFirstMeasure() {
-  scanner_.TextPos = 0;
-  scanner_.MeasuresRead = 0;
-  scanner_.MeasureText.clear();
-  scanner_.NextChartLine();
-
-  scanner_.LastRoot = -1;
-  scanner_.SeekMode = true;
-  scanner_.ReadSlashChords = conductor_.ExactChords();
+  scanner_.BeginPass();
+  scanner_.SetReadsSlashChords(conductor_.ExactChords());
   conductor_.BeginPass();
   do {
-    scanner_.ReadMeasure();
-    conductor_.MeasureSought(scanner_.BraceText);
-  } while (scanner_.TextPos <= PlaySelStart && scanner_.TextPos < TextLength());
+    measure_ = scanner_.SeekMeasure();
+    conductor_.MeasureSought(measure_.brace);
+  } while (scanner_.Position() <= PlaySelStart && scanner_.Position() < TextLength());
 
-  scanner_.SeekMode = false;
   chart_.FocusChart();
-  chart_.SelectChart(scanner_.MeasureStart, static_cast<int32_t>(scanner_.MeasureText.size()));
+  chart_.SelectChart(measure_.start, static_cast<int32_t>(measure_.text.size()));
 }
 
 bool Player::CarryLastChord() {
-  if (scanner_.BeatRoot[0] >= 0) return true;
-  if (scanner_.LastRoot < 0) return false;
-  scanner_.BeatRoot[0] = scanner_.LastRoot;
-  scanner_.BeatType[0] = scanner_.LastType;
+  SpelledChord& first = measure_.chords[0];
+  if (first.root >= 0) return true;
+  if (measure_.lastChord.root < 0) return false;
+  first.root = measure_.lastChord.root;
+  first.type = measure_.lastChord.type;
   return true;
 }
 
@@ -246,7 +240,7 @@ bool Player::AdvanceTick() {
     case SectionRequest::Fill: conductor_.FillNow(); break;
     case SectionRequest::None: break;
   }
-  if (settings_.Fill && UpperAscii(scanner_.BraceText).find(U'F') != Text::npos) {
+  if (settings_.Fill && UpperAscii(measure_.brace).find(U'F') != Text::npos) {
     if (Tick == 1) {
       ClickOn();
     } else if (Tick == 2) {
@@ -257,19 +251,19 @@ bool Player::AdvanceTick() {
   // With seamless repeat the last beat of a pass keeps its 24th clock, and the next pass's
   // first measure is read where the next measure would be.
   if (Tick == kTicksPerBeat && Beat == Beats()) {
-    const bool rangeEnds = scanner_.TextPos > PlaySelEnd && PlaySelEnd != PlaySelStart;
+    const bool rangeEnds = scanner_.Position() > PlaySelEnd && PlaySelEnd != PlaySelStart;
     if (rangeEnds && !RepeatsSeamlessly()) return false;
     if (!rangeEnds) {
-      scanner_.ReadMeasure();
-      conductor_.MeasureAhead(scanner_.BraceText);
+      measure_ = scanner_.ReadMeasure();
+      conductor_.MeasureAhead(measure_.brace);
     }
     // The next pass begins with the next clock, which ends this beat.
-    nextPassDue_ = (rangeEnds || scanner_.MeasuresRead == 0) && RepeatsSeamlessly();
+    nextPassDue_ = (rangeEnds || scanner_.MeasuresRead() == 0) && RepeatsSeamlessly();
     if (nextPassDue_) SeekFirstMeasureAgain();
   }
   if (Tick > kTicksPerBeat) {
     // A pass whose seek found no measure lasts one beat.
-    if (scanner_.MeasuresRead == 0 && !nextPassDue_) {
+    if (scanner_.MeasuresRead() == 0 && !nextPassDue_) {
       if (!RepeatsSeamlessly()) return false;
       nextPassDue_ = true;
       SeekFirstMeasureAgain();
@@ -281,7 +275,7 @@ bool Player::AdvanceTick() {
       nextPassDue_ = false;
       BeginNextPass();
     }
-    if (scanner_.BeatRoot[Beat - 1] >= 0) PlayBeatChord();
+    if (measure_.chords[static_cast<size_t>(Beat - 1)].root >= 0) PlayBeatChord();
     PostPosition(PlayPosition::Phase::Playing);
   }
   return true;
@@ -359,19 +353,13 @@ int16_t Player::Beats() {
 }
 
 bool Player::PassesRemain() const {
-  return scanner_.TextPos <= PlaySelEnd && scanner_.TextPos < TextLength() && Playing;
+  return scanner_.Position() <= PlaySelEnd && scanner_.Position() < TextLength() && Playing;
 }
 
 int32_t Player::TextLength() const { return static_cast<int32_t>(chart_.ChartText().size()); }
 
 void Player::PlayBeatChord() {
-  const size_t beat = static_cast<size_t>(Beat - 1);
-  SpelledChord chord;
-  chord.root = scanner_.BeatRoot[beat];
-  chord.accidental = scanner_.BeatAccidental[beat];
-  chord.type = scanner_.BeatType[beat];
-  chord.bass = scanner_.BeatBass[beat];
-  chord.bassAccidental = scanner_.BeatBassAccidental[beat];
+  const SpelledChord& chord = measure_.chords[static_cast<size_t>(Beat - 1)];
   // The transposition may change while playing (a pedal); it applies from the next chord.
   const int semitones =
       std::atomic_ref<int>(preferences_.transpose).load(std::memory_order_relaxed);
@@ -385,8 +373,8 @@ void Player::PostPosition(PlayPosition::Phase phase) {
   position.phase = phase;
   position.beat = Beat;
   position.beats = Beats();
-  position.measureStart = scanner_.MeasureStart;
-  position.measureLength = static_cast<int32_t>(scanner_.MeasureText.size());
+  position.measureStart = measure_.start;
+  position.measureLength = static_cast<int32_t>(measure_.text.size());
   position.selStart = PlaySelStart;
   position.selEnd = PlaySelEnd;
   position.repeat = settings_.Repeat;

@@ -173,6 +173,9 @@ class Player {
   // Set on the window's thread, taken on the timing thread.
   std::atomic<SectionRequest> sectionRequest_ = SectionRequest::None;
   SectionNotices sectionNotices_;
+  // The measure read last: the one playing, or the next one from two clocks before its bar
+  // line; the performance's own.
+  Measure measure_;
   // The chord PlayBeatChord last played, as moved by the transposition; the performance's own.
   SpelledChord sounding_;
   // Seamless repeat: the seek to the next pass is done, and the pass begins with the clock
