@@ -1,4 +1,4 @@
-// The keyboard conductor: section messages at their bar lines and chords as messages.
+// The keyboard conductor: chords in their form, section messages at their bar lines.
 #include "conductor/conductor.h"
 
 #include <algorithm>
@@ -22,8 +22,13 @@ Text SectionsText(const SectionsNow& now) {
   return text;
 }
 
-Conductor::Conductor(const Preferences& preferences, const Settings& settings, Midi& midi)
-    : preferences_(preferences), settings_(settings), midi_(midi) {}
+Conductor::Conductor(const Preferences& preferences, const Settings& settings, Midi& midi,
+                     const Voicing& voicing, KeyMarkers& markers)
+    : preferences_(preferences),
+      settings_(settings),
+      midi_(midi),
+      voicing_(voicing),
+      markers_(markers) {}
 
 KeyboardProfile Conductor::Profile() const {
   return ProfileNamed(preferences_.keyboard).value_or(KeyboardProfile::Generic);
@@ -123,7 +128,41 @@ void Conductor::Send(Section section) {
   }
 }
 
-void Conductor::SendChord(const SpelledChord& chord, const std::array<int16_t, 5>& notes) {
+void Conductor::PlayChord(const SpelledChord& chord, bool playing) {
+  ReleaseChord();
+  if (!playing || !Voicing::CanVoice(chord)) return;
+
+  // A chord message names the chord itself; the markers then show all of its keys.
+  const bool asMessage = preferences_.exactChords;
+  const ChordNotes notes = voicing_.Notes(chord, asMessage ? Fingering::Full : settings_.Fingering);
+  sounding_ = true;
+  chord_ = chord;
+  notes_ = notes;
+  sentAsMessage_ = asMessage && settings_.Chords;
+  if (sentAsMessage_) SendChordMessage(chord, notes);
+  const int channel = settings_.ChordChannel;
+  for (size_t i = 0; i < notes.size(); ++i) {
+    if (notes[i] < 0) continue;
+    if (settings_.Chords && !asMessage)
+      midi_.SendShortMsg(PackShortMsg(kNoteOn + channel, notes[i], kChordVelocity));
+    markers_.ShowActiveKey(notes[i], static_cast<int16_t>(i));
+  }
+}
+
+void Conductor::ReleaseChord() {
+  if (sounding_ && sentAsMessage_) {
+    ReleaseChordMessage();
+  } else if (sounding_ && settings_.Chords) {
+    const int channel = settings_.ChordChannel;
+    for (const int16_t note : notes_)
+      if (note >= 0) midi_.SendShortMsg(PackShortMsg(kNoteOff + channel, note, kChordVelocity));
+  }
+  markers_.HideMarkers();
+  sounding_ = false;
+  sentAsMessage_ = false;
+}
+
+void Conductor::SendChordMessage(const SpelledChord& chord, const ChordNotes& notes) {
   const KeyboardProfile profile = Profile();
   SpelledChord sent = chord;
   if (!CarriesOnBass(profile)) sent.bass = -1;
@@ -146,7 +185,7 @@ void Conductor::SendChord(const SpelledChord& chord, const std::array<int16_t, 5
     midi_.SendShortMsg(PackShortMsg(kNoteOn + heldChannel_, note, kChordVelocity));
 }
 
-void Conductor::ReleaseChord() {
+void Conductor::ReleaseChordMessage() {
   for (const int16_t note : heldNotes_)
     midi_.SendShortMsg(PackShortMsg(kNoteOff + heldChannel_, note, kChordVelocity));
   heldNotes_.clear();

@@ -56,10 +56,10 @@ Engine::Engine(const Seams& seams, const RemoteSeams& remote)
       performanceMarkers(seams.markers, seams.ui),
       scanner(performanceChart, chordTypes),
       midi(seams.midiService, settings, seams.dialogs, seams.portMenu),
-      voicing(chordTypes, settings, midi, performanceMarkers),
-      conductor(preferences, settings, midi),
-      player(songs, settings, preferences, performanceChart, scanner, voicing, midi, conductor,
-             seams.clock, seams.performanceHost, seams.playControls, seams.ui, seams.dialogs),
+      voicing(chordTypes),
+      conductor(preferences, settings, midi, voicing, performanceMarkers),
+      player(songs, settings, preferences, performanceChart, scanner, midi, conductor, seams.clock,
+             seams.performanceHost, seams.playControls, seams.ui, seams.dialogs),
       files(songs, settings, seams.dialogs, recovery),
       autosave(songs, settings, recovery, seams.clock),
       recoveryCommands(songs, settings, seams.dialogs, files, recovery, autosave),
@@ -69,7 +69,6 @@ Engine::Engine(const Seams& seams, const RemoteSeams& remote)
       clockInbox(seams.clock, seams.ui),
       follower(player, clockInbox, seams.clock, seams.ui),
       seams_(seams) {
-  voicing.SetChordMessageOutput(&conductor);
   files.onCollectionReplaced = [this] {
     autosave.CollectionReplaced();
     OpenSetList();
@@ -398,9 +397,7 @@ Outcome Engine::ExportMidiFile(const Text& path) {
   if (const Outcome playable = performance.player.CheckPlayable(); playable.failed())
     return playable;
   performance.midi.OpenMidiPorts();
-  recorder.SetChordSource([&performance] {
-    return performance.voicing.CurRoot >= 0 ? performance.voicing.CurChord : SpelledChord();
-  });
+  recorder.SetChordSource([&performance] { return performance.conductor.SoundingChord(); });
   recorder.SelectChart(0, 0);
   recorder.Clear();
   performance.player.TogglePlay();

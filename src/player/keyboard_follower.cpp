@@ -118,7 +118,7 @@ KeyboardFollower::PassEnd KeyboardFollower::RunPass(int32_t startTick) {
       Show(U"Keyboard: " + NumberText(std::lround(measuredBpm_)));
   }
   resumeTick_ = position_;
-  p.voicing_.ReleaseChord();
+  p.conductor_.ReleaseChord();
   p.conductor_.Stopped();
   if (end != PassEnd::Finished) return end;
   if (p.settings_.Repeat) p.scanner_.Rewind();

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "chords/chart_view.h"
-#include "chords/chord_message_output.h"
+#include "chords/spelled_chord.h"
 #include "chords/key_markers.h"
 #include "midi/midi_out_service.h"
 #include "player/play_clock.h"

@@ -10,14 +10,13 @@
 namespace vamplet {
 
 Player::Player(SongCollection& songs, Settings& settings, Preferences& preferences,
-               PerformanceChart& chart, ChartScanner& scanner, Voicing& voicing, Midi& midi,
-               Conductor& conductor, PlayClock& clock, PerformanceHost& host,
-               PlayControls& controls, UiQueue& ui, Dialogs& dialogs)
+               PerformanceChart& chart, ChartScanner& scanner, Midi& midi, Conductor& conductor,
+               PlayClock& clock, PerformanceHost& host, PlayControls& controls, UiQueue& ui,
+               Dialogs& dialogs)
     : songs_(songs),
       settings_(settings),
       chart_(chart),
       scanner_(scanner),
-      voicing_(voicing),
       midi_(midi),
       conductor_(conductor),
       clock_(clock),
@@ -160,7 +159,7 @@ void Player::RunPass() {
 
   // After Stop the release goes out at once; at the end of the chart it keeps the grid.
   midi_.SetDueTime(std::max(lastDue_, clock_.Now()));
-  voicing_.ReleaseChord();
+  conductor_.ReleaseChord();
   if (settings_.Repeat) scanner_.Rewind();
   midi_.SendShortMsg(kStop);
   conductor_.Stopped();
@@ -220,8 +219,6 @@ void Player::BeginNextPass() {
 
 void Player::SeekPassStart() {
   nextPassDue_ = false;
-  voicing_.CurRoot = -1;
-  voicing_.CurType = 0;
   sounding_ = {};
   Tick = 1;
   Beat = 1;
@@ -364,7 +361,7 @@ void Player::PlayBeatChord() {
   const int semitones =
       std::atomic_ref<int>(preferences_.transpose).load(std::memory_order_relaxed);
   sounding_ = TransposedChord(chord, semitones);
-  voicing_.PlayChord(sounding_, Playing);
+  conductor_.PlayChord(sounding_, Playing);
 }
 
 void Player::PostPosition(PlayPosition::Phase phase) {
@@ -409,7 +406,7 @@ void Player::Abort() {
   // A performance on its own thread has now ended and released its chord and sent Stop; one
   // that runs on this thread is still inside its wait, and the process is about to end.
   if (!performing_) return;
-  if (voicing_.CurRoot >= 0) voicing_.ReleaseChord();
+  if (conductor_.SoundingChord().root >= 0) conductor_.ReleaseChord();
   if (wasPlaying && !following_) midi_.SendShortMsg(kStop);
 }
 

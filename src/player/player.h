@@ -6,7 +6,6 @@
 #include <functional>
 
 #include "chords/chart_scanner.h"
-#include "chords/voicing.h"
 #include "conductor/conductor.h"
 #include "conductor/section_notices.h"
 #include "core/dialogs.h"
@@ -51,9 +50,9 @@ constexpr uint32_t kClickOffMsg =
 class Player {
  public:
   Player(SongCollection& songs, Settings& settings, Preferences& preferences,
-         PerformanceChart& chart, ChartScanner& scanner, Voicing& voicing, Midi& midi,
-         Conductor& conductor, PlayClock& clock, PerformanceHost& host, PlayControls& controls,
-         UiQueue& ui, Dialogs& dialogs);
+         PerformanceChart& chart, ChartScanner& scanner, Midi& midi, Conductor& conductor,
+         PlayClock& clock, PerformanceHost& host, PlayControls& controls, UiQueue& ui,
+         Dialogs& dialogs);
 
   // The Play/Stop button.
   void TogglePlay();
@@ -148,7 +147,6 @@ class Player {
   Settings& settings_;
   PerformanceChart& chart_;
   ChartScanner& scanner_;
-  Voicing& voicing_;
   Midi& midi_;
   Conductor& conductor_;
   PlayClock& clock_;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "chords/chart_scanner.h"
-#include "chords/chord_message_output.h"
+#include "chords/spelled_chord.h"
 #include "chords/chord_types.h"
 #include "core/text.h"
 

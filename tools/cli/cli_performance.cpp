@@ -32,8 +32,7 @@ CliPerformance::CliPerformance(const PerformanceOptions& options, PlayClock& clo
   preferences.chordChannel = options.chordChannel;
   preferences.transpose = options.transpose;
   preferences.seamlessRepeat = options.seamless;
-  recorder_.SetChordSource(
-      [this] { return engine_.voicing.CurRoot >= 0 ? engine_.voicing.CurChord : SpelledChord(); });
+  recorder_.SetChordSource([this] { return engine_.conductor.SoundingChord(); });
 }
 
 void CliPerformance::UseSongs(std::vector<SongRecord> songs) { givenSongs_ = std::move(songs); }
