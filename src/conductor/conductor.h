@@ -56,17 +56,18 @@ class Conductor {
 
   // A pass: every measure the player reads up to its first one, then Start.
   void BeginPass();
+  // Every message goes out due at `dueMs` on the playback clock (see Midi::SendShortMsg).
   void MeasureSought(const Text& brace);
-  void BeforeStart();
+  void BeforeStart(double dueMs);
   // The next measure was read, two clocks before its bar line.
-  void MeasureAhead(const Text& brace);
+  void MeasureAhead(const Text& brace, double dueMs);
   // The first clock of a measure has gone out.
-  void Downbeat();
+  void Downbeat(double dueMs);
   // A player's request from the remote control, taken at the next clock: the next main
   // (A, B, C, D, then A again), which the keyboard takes at its next bar line, or a fill into
   // the main playing, which plays to the end of the measure.
-  void NextMain();
-  void FillNow();
+  void NextMain(double dueMs);
+  void FillNow(double dueMs);
   // The keyboard got Stop.
   void Stopped();
   // Called on the performance's thread whenever SectionsNow changes.
@@ -79,21 +80,21 @@ class Conductor {
 
   // Releases the sounding chord, then, while `playing`, sends and marks `chord`. A chord
   // Voicing cannot voice is only released.
-  void PlayChord(const SpelledChord& chord, bool playing);
+  void PlayChord(const SpelledChord& chord, bool playing, double dueMs);
   // Silences the sounding chord as it went out and hides the markers, which it does even
   // when nothing sounds.
-  void ReleaseChord();
+  void ReleaseChord(double dueMs);
   // The chord sounding, as the chart spells it; root -1 when none.
   SpelledChord SoundingChord() const { return sounding_ ? chord_ : SpelledChord(); }
 
  private:
-  void Send(Section section);
-  void SendNow(const std::vector<Section>& sections);
+  void Send(Section section, double dueMs);
+  void SendNow(const std::vector<Section>& sections, double dueMs);
   void ShowSections();
   static int Channel(int oneBased);
   // The chord message form: the profile's message, and the notes it sounds with.
-  void SendChordMessage(const SpelledChord& chord, const ChordNotes& notes);
-  void ReleaseChordMessage();
+  void SendChordMessage(const SpelledChord& chord, const ChordNotes& notes, double dueMs);
+  void ReleaseChordMessage(double dueMs);
 
   const Preferences& preferences_;
   const Settings& settings_;

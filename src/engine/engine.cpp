@@ -127,9 +127,8 @@ void Engine::Startup(const Text& workingDir) {
   // The window is on screen before the slow steps: listing the devices and starting the
   // built-in synthesizer, which loads its sound font. A port that fails is reported over it.
   midi.FillPortMenu();
-  midi.ChordPortName = preferences.chordPortName;
+  midi.RememberPortName(preferences.chordPortName);
   midi.ClampChordPort();
-  midi.ChordOut = kClosedHandle;
   midi.OpenMidiPorts();
   remoteControls.Load(preferences.remoteControls);
   clockInbox.SetListening(preferences.followKeyboardClock);
@@ -195,7 +194,7 @@ bool Engine::SaveSession(bool mayAsk) {
 }
 
 Outcome Engine::WriteSettingsFiles() {
-  preferences.chordPortName = midi.ChordPortName;
+  preferences.chordPortName = midi.ChosenPortName();
   preferences.controlInputName = controlInput.Name;
   preferences.controlInputNumber = controlInput.Number;
   preferences.remoteControls = remoteControls.Save();

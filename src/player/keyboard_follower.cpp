@@ -46,7 +46,7 @@ void KeyboardFollower::Perform() {
   since_ = start.sequence;
   // Everything goes out the moment its clock has come; an output that schedules sends it in
   // its next cycle.
-  p.midi_.SetDueTime(kSendAtOnce);
+  p.sendDue_ = kSendAtOnce;
   lastClockMs_ = clock_.Now();
   clocksTimed_ = 0;
   measuredBpm_ = 0;
@@ -84,7 +84,7 @@ KeyboardFollower::PassEnd KeyboardFollower::RunPass(int32_t startTick) {
     on = ResumeAt(startTick);
   } else {
     // The first measure's section goes out before the first chord, as before a Start.
-    p.conductor_.BeforeStart();
+    p.conductor_.BeforeStart(p.sendDue_);
     p.PlayFirstChord();
   }
   PassEnd end = on ? PassEnd::Stopped : PassEnd::Finished;
@@ -118,7 +118,7 @@ KeyboardFollower::PassEnd KeyboardFollower::RunPass(int32_t startTick) {
       Show(U"Keyboard: " + NumberText(std::lround(measuredBpm_)));
   }
   resumeTick_ = position_;
-  p.conductor_.ReleaseChord();
+  p.conductor_.ReleaseChord(p.sendDue_);
   p.conductor_.Stopped();
   if (end != PassEnd::Finished) return end;
   if (p.settings_.Repeat) p.scanner_.Rewind();
@@ -170,7 +170,7 @@ bool KeyboardFollower::ResumeAt(int32_t tick) {
   }
   if (moved)
     p.chart_.SelectChart(p.measure_.start, static_cast<int32_t>(p.measure_.text.size()));
-  p.conductor_.BeforeStart();
+  p.conductor_.BeforeStart(p.sendDue_);
   if (sounding.root >= 0) {
     // The current beat's place in the arrays has served; the chord to sound stands in it.
     p.measure_.chords[static_cast<size_t>(p.Beat - 1)] = sounding;
@@ -178,7 +178,7 @@ bool KeyboardFollower::ResumeAt(int32_t tick) {
   }
   if (readAhead) {
     p.measure_ = scanner.ReadMeasure();
-    p.conductor_.MeasureAhead(p.measure_.brace);
+    p.conductor_.MeasureAhead(p.measure_.brace, p.sendDue_);
   }
   p.PostPosition(PlayPosition::Phase::Playing);
   return true;

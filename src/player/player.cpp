@@ -132,7 +132,7 @@ void Player::RunPass() {
 
   TickTime = clock_.Now();
   lastDue_ = TickTime - kMinTickGapMs;
-  midi_.SetDueTime(TickTime);
+  sendDue_ = TickTime;
   if (pass_ == 0) {
     Rest(restBeats_);
     // A Stop in the silence before a song ends it before anything was sent.
@@ -143,25 +143,25 @@ void Player::RunPass() {
   if (settings_.Intro) CountIn();
 
   // The first measure's section is chosen before the keyboard starts (see Conductor).
-  conductor_.BeforeStart();
+  conductor_.BeforeStart(sendDue_);
   // Start goes with the first clock, on the count-in's grid.
-  midi_.SendShortMsg(kStart);
+  midi_.SendShortMsg(kStart, sendDue_);
   Beat = 1;
   Tick = 1;
 
   PlayFirstChord();
 
   while (Playing) {
-    midi_.SendShortMsg(kTimingClock);
+    midi_.SendShortMsg(kTimingClock, sendDue_);
     if (!AdvanceTick()) break;
     Wait();
   }
 
   // After Stop the release goes out at once; at the end of the chart it keeps the grid.
-  midi_.SetDueTime(std::max(lastDue_, clock_.Now()));
-  conductor_.ReleaseChord();
+  sendDue_ = std::max(lastDue_, clock_.Now());
+  conductor_.ReleaseChord(sendDue_);
   if (settings_.Repeat) scanner_.Rewind();
-  midi_.SendShortMsg(kStop);
+  midi_.SendShortMsg(kStop, sendDue_);
   conductor_.Stopped();
 }
 
@@ -207,7 +207,7 @@ void Player::SeekFirstMeasureAgain() {
   // Read and highlighted as any next measure is; the keyboard runs on, so the sections of
   // the first measure go out as they would before Start.
   SeekFirstMeasure();
-  conductor_.BeforeStart();
+  conductor_.BeforeStart(sendDue_);
 }
 
 void Player::BeginNextPass() {
@@ -231,10 +231,10 @@ void Player::PlayFirstChord() {
 }
 
 bool Player::AdvanceTick() {
-  if (Tick == 1 && Beat == 1) conductor_.Downbeat();
+  if (Tick == 1 && Beat == 1) conductor_.Downbeat(sendDue_);
   switch (sectionRequest_.exchange(SectionRequest::None)) {
-    case SectionRequest::NextMain: conductor_.NextMain(); break;
-    case SectionRequest::Fill: conductor_.FillNow(); break;
+    case SectionRequest::NextMain: conductor_.NextMain(sendDue_); break;
+    case SectionRequest::Fill: conductor_.FillNow(sendDue_); break;
     case SectionRequest::None: break;
   }
   if (settings_.Fill && UpperAscii(measure_.brace).find(U'F') != Text::npos) {
@@ -252,7 +252,7 @@ bool Player::AdvanceTick() {
     if (rangeEnds && !RepeatsSeamlessly()) return false;
     if (!rangeEnds) {
       measure_ = scanner_.ReadMeasure();
-      conductor_.MeasureAhead(measure_.brace);
+      conductor_.MeasureAhead(measure_.brace, sendDue_);
     }
     // The next pass begins with the next clock, which ends this beat.
     nextPassDue_ = (rangeEnds || scanner_.MeasuresRead() == 0) && RepeatsSeamlessly();
@@ -313,7 +313,7 @@ void Player::Wait() {
       // still meets; a tick held up for longer goes out now, and the ones after it follow a
       // millisecond apart until they are back on the grid.
       lastDue_ = now - sendAt < kLateToleranceMs ? sendAt : now;
-      midi_.SetDueTime(lastDue_);
+      sendDue_ = lastDue_;
       return;
     }
     clock_.WaitUntil(sendAt);
@@ -361,7 +361,7 @@ void Player::PlayBeatChord() {
   const int semitones =
       std::atomic_ref<int>(preferences_.transpose).load(std::memory_order_relaxed);
   sounding_ = TransposedChord(chord, semitones);
-  conductor_.PlayChord(sounding_, Playing);
+  conductor_.PlayChord(sounding_, Playing, sendDue_);
 }
 
 void Player::PostPosition(PlayPosition::Phase phase) {
@@ -391,9 +391,9 @@ void Player::RequestSection(SectionRequest request) {
   if (Playing) sectionRequest_ = request;
 }
 
-void Player::ClickOn() { midi_.SendClickMsg(kClickOnMsg); }
+void Player::ClickOn() { midi_.SendClickMsg(kClickOnMsg, sendDue_); }
 
-void Player::ClickOff() { midi_.SendClickMsg(kClickOffMsg); }
+void Player::ClickOff() { midi_.SendClickMsg(kClickOffMsg, sendDue_); }
 
 bool Player::AcceptsTyping(char32_t typed) const {
   return !Playing || typed == U'!' || typed == U'"';
@@ -406,8 +406,8 @@ void Player::Abort() {
   // A performance on its own thread has now ended and released its chord and sent Stop; one
   // that runs on this thread is still inside its wait, and the process is about to end.
   if (!performing_) return;
-  if (conductor_.SoundingChord().root >= 0) conductor_.ReleaseChord();
-  if (wasPlaying && !following_) midi_.SendShortMsg(kStop);
+  if (conductor_.SoundingChord().root >= 0) conductor_.ReleaseChord(sendDue_);
+  if (wasPlaying && !following_) midi_.SendShortMsg(kStop, sendDue_);
 }
 
 }  // namespace vamplet

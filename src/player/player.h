@@ -11,7 +11,7 @@
 #include "core/dialogs.h"
 #include "core/outcome.h"
 #include "midi/midi.h"
-#include "midi/short_message_sink.h"
+#include "midi/short_message.h"
 #include "player/performance_chart.h"
 #include "player/performance_host.h"
 #include "player/play_clock.h"
@@ -157,6 +157,9 @@ class Player {
   Preferences& preferences_;
   // The due time of the last message sent on the grid.
   double lastDue_ = 0;
+  // When what the performance sends now is due on the playback clock: the current tick's
+  // time, or kSendAtOnce on the keyboard's clock. Every message goes out with it.
+  double sendDue_ = 0;
   // True while PlaySong runs; tells Abort whether the performance still has to end itself.
   std::atomic<bool> performing_ = false;
   // Counts performances, so that the end of one stopped and replaced by the next does not

@@ -51,7 +51,7 @@ class ChordSendingTest : public ::testing::Test {
     port.messages.clear();
   }
   void Play(int16_t root, int16_t type, bool playing = true) {
-    conductor.PlayChord(Chord(root, type), playing);
+    conductor.PlayChord(Chord(root, type), playing, 0);
   }
 
   std::vector<std::string> journal;
@@ -89,7 +89,7 @@ TEST_F(ChordSendingTest, EveryChordReleasesWhatItStruck) {
         std::vector<uint32_t> offs;
         for (uint32_t m : port.messages) offs.push_back(Off(static_cast<int>((m >> 8) & 0xFF)));
         port.messages.clear();
-        conductor.ReleaseChord();
+        conductor.ReleaseChord(0);
         EXPECT_EQ(port.messages, offs);
       }
     }
@@ -112,13 +112,13 @@ TEST_F(ChordSendingTest, EachNoteIsSentBeforeItsMarkerAndTheOldChordGoesFirst) {
 TEST_F(ChordSendingTest, MessagesCarryTheChordChannel) {
   settings.Fingering = Fingering::SingleFingerYamaha;
   Play(0, 0);
-  conductor.ReleaseChord();
+  conductor.ReleaseChord(0);
   EXPECT_EQ(port.messages, (std::vector<uint32_t>{144u + 48u * 256u + 100u * 65536u,
                                                   128u + 48u * 256u + 100u * 65536u}));
   port.messages.clear();
   settings.ChordChannel = 15;
   Play(0, 0);
-  conductor.ReleaseChord();
+  conductor.ReleaseChord(0);
   EXPECT_EQ(port.messages, (std::vector<uint32_t>{0x64309F, 0x64308F}));
 }
 
@@ -127,7 +127,7 @@ TEST_F(ChordSendingTest, UnisonChordSendsAndMarksEverySlot) {
   EXPECT_EQ(port.messages, (std::vector<uint32_t>(3, On(36))));
   EXPECT_EQ(markers.VisibleNotes(), (std::vector<int16_t>{36, 36, 36}));
   port.messages.clear();
-  conductor.ReleaseChord();
+  conductor.ReleaseChord(0);
   EXPECT_EQ(port.messages, (std::vector<uint32_t>(3, Off(36))));
 }
 
@@ -136,7 +136,7 @@ TEST_F(ChordSendingTest, WithoutPlayChordsOnlyTheMarkersMove) {
   Play(9, 10);
   EXPECT_TRUE(port.messages.empty());
   EXPECT_EQ(markers.VisibleNotes(), (std::vector<int16_t>{45, 48, 52, 55}));
-  conductor.ReleaseChord();
+  conductor.ReleaseChord(0);
   EXPECT_TRUE(port.messages.empty());
   EXPECT_TRUE(markers.VisibleNotes().empty());
   EXPECT_EQ(conductor.SoundingChord().root, -1);
@@ -147,7 +147,7 @@ TEST_F(ChordSendingTest, FailedSendsDoNotStopTheChord) {
   Play(0, 19);
   EXPECT_EQ(port.messages.size(), 4u);
   EXPECT_EQ(markers.VisibleNotes(), (std::vector<int16_t>{36, 40, 43, 46}));
-  conductor.ReleaseChord();
+  conductor.ReleaseChord(0);
   EXPECT_EQ(port.messages.size(), 8u);
 }
 
@@ -155,8 +155,8 @@ TEST_F(ChordSendingTest, ReleaseSilencesOnce) {
   Play(0, 0);
   port.messages.clear();
   markers.calls.clear();
-  conductor.ReleaseChord();
-  conductor.ReleaseChord();
+  conductor.ReleaseChord(0);
+  conductor.ReleaseChord(0);
   EXPECT_EQ(port.messages, (std::vector<uint32_t>{Off(36), Off(40), Off(43)}));
   // Both releases hide the markers, the second although nothing sounds.
   EXPECT_EQ(markers.calls, (std::vector<MarkerCall>{{true, 0, 0}, {true, 0, 0}}));
@@ -190,7 +190,7 @@ TEST_F(ChordSendingTest, UnknownFingeringOrChordOnlyReleases) {
     EXPECT_EQ(markers.calls, (std::vector<MarkerCall>{{true, 0, 0}}));
     // Nothing sounds, so the next release sends nothing.
     port.messages.clear();
-    conductor.ReleaseChord();
+    conductor.ReleaseChord(0);
     EXPECT_TRUE(port.messages.empty());
   }
 }
