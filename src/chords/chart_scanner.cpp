@@ -28,9 +28,7 @@ void ChartScanner::BeginPass() {
   lastChord_ = {};
 }
 
-void ChartScanner::NextChartLine() {
-  SkipToChartLine(view_.ChartText(), textPos_);
-}
+void ChartScanner::NextChartLine() { SkipToChartLine(view_.ChartText(), textPos_); }
 
 Measure ChartScanner::ReadMeasure() { return Read(true); }
 

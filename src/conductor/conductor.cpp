@@ -164,8 +164,7 @@ void Conductor::ReleaseChord(double dueMs) {
   sentAsMessage_ = false;
 }
 
-void Conductor::SendChordMessage(const SpelledChord& chord, const ChordNotes& notes,
-                                 double dueMs) {
+void Conductor::SendChordMessage(const SpelledChord& chord, const ChordNotes& notes, double dueMs) {
   const KeyboardProfile profile = Profile();
   SpelledChord sent = chord;
   if (!CarriesOnBass(profile)) sent.bass = -1;

@@ -6,6 +6,7 @@
 #include "chords/chart_scanner.h"
 #include "chords/chord_symbol.h"
 #include "chords/chord_types.h"
+#include "chords/note_reader.h"
 #include "interchange/chart_lines.h"
 #include "interchange/chord_names.h"
 
@@ -36,10 +37,11 @@ class Writer {
   Text Cell(const Text& beat) const {
     const SpelledChord chord = ReadChordSymbol(beat, types_, true).chord;
     if (chord.root < 0) return U".";
-    const char32_t letter = beat.empty() ? 0 : UpperAscii(beat[0]);
-    Text symbol = letter < U'A' || letter > U'G'
-                      ? ChordSymbol(chord.root, chord.type)
-                      : SpelledNote(chord.root, chord.accidental) + types_.ChordTypes[chord.type].Name;
+    // A root that stands as a note name at the beat's very start keeps its spelling.
+    const bool written = ReadNote(beat, 0, NoteSpelling::Chart).pitch >= 0;
+    Text symbol = written ? SpelledNote(chord.root, chord.accidental) +
+                                types_.ChordTypes[static_cast<size_t>(chord.type)].Name
+                          : ChordSymbol(chord.root, chord.type);
     if (chord.bass >= 0) symbol += U"/" + SpelledNote(chord.bass, chord.bassAccidental);
     return symbol;
   }

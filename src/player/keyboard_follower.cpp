@@ -168,13 +168,12 @@ bool KeyboardFollower::ResumeAt(int32_t tick) {
       if (chord.root >= 0) sounding = chord;
     }
   }
-  if (moved)
-    p.chart_.SelectChart(p.measure_.start, static_cast<int32_t>(p.measure_.text.size()));
+  if (moved) p.chart_.SelectChart(p.measure_.start, static_cast<int32_t>(p.measure_.text.size()));
   p.conductor_.BeforeStart(p.sendDue_);
   if (sounding.root >= 0) {
     // The current beat's place in the arrays has served; the chord to sound stands in it.
     p.measure_.chords[static_cast<size_t>(p.Beat - 1)] = sounding;
-    p.PlayBeatChord();
+    p.PlayBeatChord(sounding);
   }
   if (readAhead) {
     p.measure_ = scanner.ReadMeasure();

@@ -226,7 +226,7 @@ void Player::SeekPassStart() {
 }
 
 void Player::PlayFirstChord() {
-  if (CarryLastChord()) PlayBeatChord();
+  if (CarryLastChord()) PlayBeatChord(measure_.chords[0]);
   PostPosition(PlayPosition::Phase::Playing);
 }
 
@@ -272,7 +272,8 @@ bool Player::AdvanceTick() {
       nextPassDue_ = false;
       BeginNextPass();
     }
-    if (measure_.chords[static_cast<size_t>(Beat - 1)].root >= 0) PlayBeatChord();
+    const SpelledChord& chord = measure_.chords[static_cast<size_t>(Beat - 1)];
+    if (chord.root >= 0) PlayBeatChord(chord);
     PostPosition(PlayPosition::Phase::Playing);
   }
   return true;
@@ -355,12 +356,11 @@ bool Player::PassesRemain() const {
 
 int32_t Player::TextLength() const { return static_cast<int32_t>(chart_.ChartText().size()); }
 
-void Player::PlayBeatChord() {
-  const SpelledChord& chord = measure_.chords[static_cast<size_t>(Beat - 1)];
+void Player::PlayBeatChord(const SpelledChord& written) {
   // The transposition may change while playing (a pedal); it applies from the next chord.
   const int semitones =
       std::atomic_ref<int>(preferences_.transpose).load(std::memory_order_relaxed);
-  sounding_ = TransposedChord(chord, semitones);
+  sounding_ = TransposedChord(written, semitones);
   conductor_.PlayChord(sounding_, Playing, sendDue_);
 }
 

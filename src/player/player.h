@@ -130,7 +130,8 @@ class Player {
   void Wait();
   int16_t Beats();
   int32_t TextLength() const;
-  void PlayBeatChord();
+  // Plays `written`, a beat's chord as the chart spells it, moved by the transposition.
+  void PlayBeatChord(const SpelledChord& written);
   // The passes: the seek to the first measure and its highlight; beat 1 given the last chord
   // parsed when it has none (false: no chord at all); the Tempo label during a pass.
   void SeekFirstMeasure();

@@ -107,8 +107,9 @@ TEST_F(ChartScannerTest, BeatsBeyondSixteenAreIgnored) {
   // Beat 16 still takes a chord; the symbol on beat 17 changes nothing, and the chart reads on.
   SetChart(". ,,,,,,,,,,,,,,,F,G | D |");
   Measure last;
-  EXPECT_EQ(ReadAll(scanner, &last),
-            (std::vector<MeasureSeen>{{" ,,,,,,,,,,,,,,,F,G ", "16=5/0", ""}, {" D ", "1=2/0", ""}}));
+  EXPECT_EQ(
+      ReadAll(scanner, &last),
+      (std::vector<MeasureSeen>{{" ,,,,,,,,,,,,,,,F,G ", "16=5/0", ""}, {" D ", "1=2/0", ""}}));
   EXPECT_EQ(last.lastChord.root, 2);
 }
 

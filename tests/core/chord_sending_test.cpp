@@ -71,8 +71,8 @@ TEST_F(ChordSendingTest, SendsAndMarksTheKeysOfTheFingering) {
   settings.Fingering = Fingering::ThreeFinger;
   Play(7, 19);
   EXPECT_EQ(port.messages, (std::vector<uint32_t>{On(43), On(47), On(53)}));
-  EXPECT_EQ(markers.calls, (std::vector<MarkerCall>{{true, 0, 0}, {false, 43, 0}, {false, 47, 1},
-                                                    {false, 53, 3}}));
+  EXPECT_EQ(markers.calls, (std::vector<MarkerCall>{
+                               {true, 0, 0}, {false, 43, 0}, {false, 47, 1}, {false, 53, 3}}));
   EXPECT_EQ(conductor.SoundingChord(), Chord(7, 19));
 }
 

@@ -47,7 +47,8 @@ TEST_F(VoicingTest, KeysOfEachFingering) {
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message()
                  << "fingering " << c.fingering << " root " << c.root << " type " << c.type);
-    EXPECT_EQ(voicing.Notes({.root = c.root, .type = c.type}, static_cast<Fingering>(c.fingering)), c.notes);
+    EXPECT_EQ(voicing.Notes({.root = c.root, .type = c.type}, static_cast<Fingering>(c.fingering)),
+              c.notes);
   }
 }
 

@@ -28,9 +28,9 @@ inline std::vector<std::string> ScannedChart(const Text& chart, bool readSlashCh
     for (int beat = 1; beat <= last; ++beat) {
       if (beat > 1) measure += ' ';
       const SpelledChord& chord = read.chords[static_cast<size_t>(beat - 1)];
-      measure += chord.root < 0 ? std::string("-")
-                                : std::to_string(chord.root) + ":" +
-                                      ToUtf8(types.ChordTypes[chord.type].Name);
+      measure += chord.root < 0
+                     ? std::string("-")
+                     : std::to_string(chord.root) + ":" + ToUtf8(types.ChordTypes[chord.type].Name);
     }
     const Text brace = TrimSpaces(read.brace);
     if (!brace.empty()) measure += " {" + ToUtf8(brace) + "}";
