@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "jack_midi_receiver.h"
-#include "midi/short_message_sink.h"
+#include "midi/short_message.h"
 #include "platform/backend_quiet.h"
 #include "platform/realtime_priority.h"
 #include "platform/scheduled_send.h"

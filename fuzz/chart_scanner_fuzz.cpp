@@ -41,27 +41,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CheckingView view(chart);
   vamplet::ChartScanner scanner(view, types);
 
-  scanner.TextPos = 0;
-  scanner.MeasuresRead = 0;
-  scanner.NextChartLine();
-  Check(scanner.TextPos >= 0 && scanner.TextPos <= length);
+  scanner.BeginPass();
+  Check(scanner.Position() >= 0 && scanner.Position() <= length);
+  bool seek = false;
   do {
-    const int32_t before = scanner.TextPos;
-    scanner.SeekMode = !scanner.SeekMode;
-    scanner.ReadMeasure();
-    Check(scanner.TextPos >= before && scanner.TextPos <= length);
-    if (scanner.MeasuresRead != 0) {
-      Check(scanner.TextPos > before);
-      Check(scanner.MeasureEnd == scanner.TextPos);
-      Check(scanner.MeasureStart >= before && scanner.MeasureStart < scanner.MeasureEnd);
-      Check(chart[scanner.MeasureEnd - 1] == U'|');
+    const int32_t before = scanner.Position();
+    seek = !seek;
+    const vamplet::Measure measure = seek ? scanner.SeekMeasure() : scanner.ReadMeasure();
+    Check(scanner.Position() >= before && scanner.Position() <= length);
+    if (scanner.MeasuresRead() != 0) {
+      Check(scanner.Position() > before);
+      Check(measure.end == scanner.Position());
+      Check(measure.start >= before && measure.start < measure.end);
+      Check(chart[static_cast<size_t>(measure.end - 1)] == U'|');
     }
-    for (int i = 0; i < vamplet::kMaxBeats; ++i) {
-      Check(scanner.BeatRoot[i] >= -1 && scanner.BeatRoot[i] <= 11);
-      Check(scanner.BeatType[i] >= 0 && scanner.BeatType[i] < vamplet::kChordTypeCount);
+    for (const vamplet::SpelledChord& chord : measure.chords) {
+      Check(chord.root >= -1 && chord.root <= 11);
+      Check(chord.type >= 0 && chord.type < vamplet::kChordTypeCount);
     }
-    Check(scanner.LastRoot >= -1 && scanner.LastRoot <= 11);
-    Check(scanner.LastType >= 0 && scanner.LastType < vamplet::kChordTypeCount);
-  } while (scanner.MeasuresRead != 0);
+    Check(measure.lastChord.root >= -1 && measure.lastChord.root <= 11);
+    Check(measure.lastChord.type >= 0 && measure.lastChord.type < vamplet::kChordTypeCount);
+  } while (scanner.MeasuresRead() != 0);
   return 0;
 }

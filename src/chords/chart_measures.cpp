@@ -22,17 +22,16 @@ class FixedChart : public ChartView {
 }  // namespace
 
 void ReadEveryMeasure(const Text& chart, bool slashChords,
-                      const std::function<void(const ChartScanner&)>& visit) {
+                      const std::function<void(const Measure&)>& visit) {
   static const ChordTypeTable kTypes;
   FixedChart view(chart);
   ChartScanner scanner(view, kTypes);
-  scanner.SeekMode = true;
-  scanner.ReadSlashChords = slashChords;
+  scanner.SetReadsSlashChords(slashChords);
   scanner.NextChartLine();
   while (true) {
-    scanner.ReadMeasure();
-    if (scanner.MeasuresRead == 0) return;
-    visit(scanner);
+    const Measure measure = scanner.SeekMeasure();
+    if (scanner.MeasuresRead() == 0) return;
+    visit(measure);
   }
 }
 

@@ -9,9 +9,9 @@
 namespace vamplet {
 
 // Reads the measures of `chart` from the first to the last closed one, nothing highlighted;
-// `visit` sees the scanner after each (MeasureStart, MeasureEnd, the beats, BraceText).
+// `visit` sees each measure as the scanner returned it.
 // `slashChords`: read "C/E" as playback does under the chord mode Exact.
 void ReadEveryMeasure(const Text& chart, bool slashChords,
-                      const std::function<void(const ChartScanner&)>& visit);
+                      const std::function<void(const Measure&)>& visit);
 
 }  // namespace vamplet

@@ -3,6 +3,8 @@
 
 #include <optional>
 
+#include "chords/note_reader.h"
+
 namespace vamplet {
 
 namespace {
@@ -13,31 +15,6 @@ constexpr std::u32string_view kFlatNames[12] = {U"C",  U"Db", U"D",  U"Eb", U"E"
                                                 U"Gb", U"G",  U"Ab", U"A",  U"Bb", U"B"};
 
 bool IsLower(char32_t c) { return c >= U'a' && c <= U'z'; }
-
-// A note name at the front of `text`: its pitch (0..11) and how many characters it takes.
-// The accidental rule is the scanner's: "#" raises, "b" or "B" lowers.
-struct Note {
-  int16_t pitch;
-  size_t length;
-};
-
-std::optional<Note> ReadNote(std::u32string_view text) {
-  if (text.empty()) return std::nullopt;
-  int16_t pitch = 0;
-  switch (UpperAscii(text[0])) {
-    case U'C': pitch = 0; break;
-    case U'D': pitch = 2; break;
-    case U'E': pitch = 4; break;
-    case U'F': pitch = 5; break;
-    case U'G': pitch = 7; break;
-    case U'A': pitch = 9; break;
-    case U'B': pitch = 11; break;
-    default: return std::nullopt;
-  }
-  if (text.size() > 1 && text[1] == U'#') return Note{ShiftRoot(pitch, 1), 2};
-  if (text.size() > 1 && UpperAscii(text[1]) == U'B') return Note{ShiftRoot(pitch, -1), 2};
-  return Note{pitch, 1};
-}
 
 // The name of `pitch` in the chosen accidentals, its letter in the case of `letter`.
 Text NoteName(int16_t pitch, Accidentals accidentals, char32_t letter) {
@@ -57,19 +34,19 @@ bool IsKnownType(const Text& suffix, const ChordTypeTable& types) {
 // The rewritten chord, or nothing when `symbol` (trimmed) is no chord.
 std::optional<Text> TransposeSymbol(const Text& symbol, int semitones, Accidentals accidentals,
                                     const ChordTypeTable& types) {
-  const std::optional<Note> root = ReadNote(symbol);
-  if (!root) return std::nullopt;
-  Text rest = symbol.substr(root->length);
+  const Note root = ReadNote(symbol, 0, NoteSpelling::Chart);
+  if (root.pitch < 0) return std::nullopt;
+  Text rest = symbol.substr(root.length);
   Text bass;
   if (const size_t slash = rest.find(U'/'); slash != Text::npos) {
     const Text after = rest.substr(slash + 1);
-    const std::optional<Note> note = ReadNote(after);
-    if (!note || note->length != after.size()) return std::nullopt;
-    bass = U"/" + NoteName(ShiftRoot(note->pitch, semitones), accidentals, after[0]);
+    const Note note = ReadNote(after, 0, NoteSpelling::Chart);
+    if (note.pitch < 0 || note.length != after.size()) return std::nullopt;
+    bass = U"/" + NoteName(ShiftRoot(note.pitch, semitones), accidentals, after[0]);
     rest.resize(slash);
   }
   if (!IsKnownType(rest, types)) return std::nullopt;
-  return NoteName(ShiftRoot(root->pitch, semitones), accidentals, symbol[0]) + rest + bass;
+  return NoteName(ShiftRoot(root.pitch, semitones), accidentals, symbol[0]) + rest + bass;
 }
 
 // Only spaces, as the scanner trims a beat: a tab before a chord makes it no chord there.

@@ -9,11 +9,11 @@ namespace vamplet {
 
 std::vector<UnknownChord> FindUnknownChords(const Text& chart, bool slashChords) {
   std::vector<UnknownChord> found;
-  ReadEveryMeasure(chart, slashChords, [&](const ChartScanner& scanner) {
+  ReadEveryMeasure(chart, slashChords, [&](const Measure& measure) {
     // The beats stand in the measure in order, so each symbol is looked for after the last.
-    size_t from = static_cast<size_t>(scanner.MeasureStart);
-    const size_t end = std::min(static_cast<size_t>(scanner.MeasureEnd), chart.size());
-    for (const ChartScanner::UnknownType& unknown : scanner.BeatUnknownType) {
+    size_t from = static_cast<size_t>(measure.start);
+    const size_t end = std::min(static_cast<size_t>(measure.end), chart.size());
+    for (const UnknownType& unknown : measure.unknownTypes) {
       if (unknown.symbol.empty()) continue;
       UnknownChord chord;
       chord.symbol = unknown.symbol;

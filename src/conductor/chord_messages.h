@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "chords/chord_message_output.h"
+#include "chords/spelled_chord.h"
 
 namespace vamplet {
 

@@ -1,10 +1,10 @@
-// The keyboard conductor: section messages at their bar lines and chords as messages.
+// The keyboard conductor: chords in their form, section messages at their bar lines.
 #include "conductor/conductor.h"
 
 #include <algorithm>
 
 #include "conductor/chord_messages.h"
-#include "midi/short_message_sink.h"
+#include "midi/short_message.h"
 
 namespace vamplet {
 
@@ -22,8 +22,13 @@ Text SectionsText(const SectionsNow& now) {
   return text;
 }
 
-Conductor::Conductor(const Preferences& preferences, const Settings& settings, Midi& midi)
-    : preferences_(preferences), settings_(settings), midi_(midi) {}
+Conductor::Conductor(const Preferences& preferences, const Settings& settings, Midi& midi,
+                     const Voicing& voicing, KeyMarkers& markers)
+    : preferences_(preferences),
+      settings_(settings),
+      midi_(midi),
+      voicing_(voicing),
+      markers_(markers) {}
 
 KeyboardProfile Conductor::Profile() const {
   return ProfileNamed(preferences_.keyboard).value_or(KeyboardProfile::Generic);
@@ -43,30 +48,30 @@ void Conductor::MeasureSought(const Text& brace) {
   sought_ = ParseSectionMarkers(brace);
 }
 
-void Conductor::BeforeStart() {
+void Conductor::BeforeStart(double dueMs) {
   currentMain_ = mainBefore_.value_or(Section::MainA);
   const bool switches = std::any_of(sought_.begin(), sought_.end(),
                                     [](Section s) { return !PlaysWithinItsMeasure(s); });
-  if (!switches && mainBefore_) Send(*mainBefore_);
-  SendNow(sought_);
+  if (!switches && mainBefore_) Send(*mainBefore_, dueMs);
+  SendNow(sought_, dueMs);
   ShowSections();
 }
 
-void Conductor::MeasureAhead(const Text& brace) {
-  SendNow(ParseSectionMarkers(brace));
+void Conductor::MeasureAhead(const Text& brace, double dueMs) {
+  SendNow(ParseSectionMarkers(brace), dueMs);
   ShowSections();
 }
 
-void Conductor::SendNow(const std::vector<Section>& sections) {
+void Conductor::SendNow(const std::vector<Section>& sections, double dueMs) {
   for (const Section section : sections) {
     if (PlaysWithinItsMeasure(section))
       held_.push_back(section);
     else
-      Send(section);
+      Send(section, dueMs);
   }
 }
 
-void Conductor::Downbeat() {
+void Conductor::Downbeat(double dueMs) {
   // The measure that starts now plays what its bar line switched to; a fill or break of the
   // measure before has led back into the main.
   if (switching_) {
@@ -75,19 +80,19 @@ void Conductor::Downbeat() {
   } else if (playing_ && PlaysWithinItsMeasure(*playing_)) {
     playing_ = currentMain_;
   }
-  for (const Section section : held_) Send(section);
+  for (const Section section : held_) Send(section, dueMs);
   held_.clear();
   ShowSections();
 }
 
-void Conductor::NextMain() {
+void Conductor::NextMain(double dueMs) {
   const int next = (static_cast<int>(currentMain_) - static_cast<int>(Section::MainA) + 1) % 4;
-  Send(static_cast<Section>(static_cast<int>(Section::MainA) + next));
+  Send(static_cast<Section>(static_cast<int>(Section::MainA) + next), dueMs);
   ShowSections();
 }
 
-void Conductor::FillNow() {
-  Send(Section::Fill);
+void Conductor::FillNow(double dueMs) {
+  Send(Section::Fill, dueMs);
   ShowSections();
 }
 
@@ -108,7 +113,7 @@ void Conductor::ShowSections() {
   if (onSectionsChanged) onSectionsChanged(now);
 }
 
-void Conductor::Send(Section section) {
+void Conductor::Send(Section section, double dueMs) {
   if (IsMain(section)) currentMain_ = section;
   const auto messages = CueMessages(Profile(), CueOf(section, currentMain_),
                                     Channel(preferences_.controlChannel));
@@ -116,20 +121,56 @@ void Conductor::Send(Section section) {
   if (!messages.empty()) (PlaysWithinItsMeasure(section) ? playing_ : switching_) = section;
   for (const std::vector<uint8_t>& bytes : messages) {
     if (bytes.front() == 0xF0)
-      midi_.SendLongMsg(bytes);
+      midi_.SendLongMsg(bytes, dueMs);
     else
       midi_.SendShortMsg(
-          PackShortMsg(bytes[0], bytes.size() > 1 ? bytes[1] : 0, bytes.size() > 2 ? bytes[2] : 0));
+          PackShortMsg(bytes[0], bytes.size() > 1 ? bytes[1] : 0, bytes.size() > 2 ? bytes[2] : 0),
+          dueMs);
   }
 }
 
-void Conductor::SendChord(const SpelledChord& chord, const std::array<int16_t, 5>& notes) {
+void Conductor::PlayChord(const SpelledChord& chord, bool playing, double dueMs) {
+  ReleaseChord(dueMs);
+  if (!playing || !Voicing::CanVoice(chord)) return;
+
+  // A chord message names the chord itself; the markers then show all of its keys.
+  const bool asMessage = preferences_.exactChords;
+  const ChordNotes notes = voicing_.Notes(chord, asMessage ? Fingering::Full : settings_.Fingering);
+  sounding_ = true;
+  chord_ = chord;
+  notes_ = notes;
+  sentAsMessage_ = asMessage && settings_.Chords;
+  if (sentAsMessage_) SendChordMessage(chord, notes, dueMs);
+  const int channel = settings_.ChordChannel;
+  for (size_t i = 0; i < notes.size(); ++i) {
+    if (notes[i] < 0) continue;
+    if (settings_.Chords && !asMessage)
+      midi_.SendShortMsg(PackShortMsg(kNoteOn + channel, notes[i], kChordVelocity), dueMs);
+    markers_.ShowActiveKey(notes[i], static_cast<int16_t>(i));
+  }
+}
+
+void Conductor::ReleaseChord(double dueMs) {
+  if (sounding_ && sentAsMessage_) {
+    ReleaseChordMessage(dueMs);
+  } else if (sounding_ && settings_.Chords) {
+    const int channel = settings_.ChordChannel;
+    for (const int16_t note : notes_)
+      if (note >= 0)
+        midi_.SendShortMsg(PackShortMsg(kNoteOff + channel, note, kChordVelocity), dueMs);
+  }
+  markers_.HideMarkers();
+  sounding_ = false;
+  sentAsMessage_ = false;
+}
+
+void Conductor::SendChordMessage(const SpelledChord& chord, const ChordNotes& notes, double dueMs) {
   const KeyboardProfile profile = Profile();
   SpelledChord sent = chord;
   if (!CarriesOnBass(profile)) sent.bass = -1;
   switch (ExactChordFormOf(profile)) {
     case ExactChordForm::ChordControlSysEx:
-      midi_.SendLongMsg(ChordControlMessage(sent));
+      midi_.SendLongMsg(ChordControlMessage(sent), dueMs);
       if (!notesWithMessages_) return;
       heldChannel_ = Channel(settings_.ChordChannel + 1);
       break;
@@ -143,12 +184,12 @@ void Conductor::SendChord(const SpelledChord& chord, const std::array<int16_t, 5
   for (const int16_t note : notes)
     if (note >= 0) heldNotes_.push_back(note);
   for (const int16_t note : heldNotes_)
-    midi_.SendShortMsg(PackShortMsg(kNoteOn + heldChannel_, note, kChordVelocity));
+    midi_.SendShortMsg(PackShortMsg(kNoteOn + heldChannel_, note, kChordVelocity), dueMs);
 }
 
-void Conductor::ReleaseChord() {
+void Conductor::ReleaseChordMessage(double dueMs) {
   for (const int16_t note : heldNotes_)
-    midi_.SendShortMsg(PackShortMsg(kNoteOff + heldChannel_, note, kChordVelocity));
+    midi_.SendShortMsg(PackShortMsg(kNoteOff + heldChannel_, note, kChordVelocity), dueMs);
   heldNotes_.clear();
 }
 

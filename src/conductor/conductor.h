@@ -1,4 +1,4 @@
-// The keyboard conductor: the chart's section markers and exact chords sent to the keyboard.
+// The keyboard conductor: chords as notes or chord messages, and the chart's section markers.
 #pragma once
 
 #include <array>
@@ -7,7 +7,9 @@
 #include <optional>
 #include <vector>
 
-#include "chords/chord_message_output.h"
+#include "chords/key_markers.h"
+#include "chords/spelled_chord.h"
+#include "chords/voicing.h"
 #include "conductor/keyboard_profiles.h"
 #include "conductor/section_markers.h"
 #include "core/text.h"
@@ -41,26 +43,31 @@ struct SectionsNow {
 // "Main A, next: Fill" for the window; empty when nothing is known.
 Text SectionsText(const SectionsNow& now);
 
-class Conductor : public ChordMessageOutput {
+// The conductor also sends the chords the player hands it, in the form the chord mode asks
+// for: the fingering's notes on the chord channel, or under "Exact (chord message)" the
+// keyboard's own chord message with the full voicing marked.
+class Conductor {
  public:
-  Conductor(const Preferences& preferences, const Settings& settings, Midi& midi);
+  Conductor(const Preferences& preferences, const Settings& settings, Midi& midi,
+            const Voicing& voicing, KeyMarkers& markers);
 
   KeyboardProfile Profile() const;
   bool ExactChords() const { return preferences_.exactChords; }
 
   // A pass: every measure the player reads up to its first one, then Start.
   void BeginPass();
+  // Every message goes out due at `dueMs` on the playback clock (see Midi::SendShortMsg).
   void MeasureSought(const Text& brace);
-  void BeforeStart();
+  void BeforeStart(double dueMs);
   // The next measure was read, two clocks before its bar line.
-  void MeasureAhead(const Text& brace);
+  void MeasureAhead(const Text& brace, double dueMs);
   // The first clock of a measure has gone out.
-  void Downbeat();
+  void Downbeat(double dueMs);
   // A player's request from the remote control, taken at the next clock: the next main
   // (A, B, C, D, then A again), which the keyboard takes at its next bar line, or a fill into
   // the main playing, which plays to the end of the measure.
-  void NextMain();
-  void FillNow();
+  void NextMain(double dueMs);
+  void FillNow(double dueMs);
   // The keyboard got Stop.
   void Stopped();
   // Called on the performance's thread whenever SectionsNow changes.
@@ -71,19 +78,29 @@ class Conductor : public ChordMessageOutput {
   // passes over the message.
   void SetNotesWithChordMessages(bool on) { notesWithMessages_ = on; }
 
-  bool SendsChordMessages() const override { return preferences_.exactChords; }
-  void SendChord(const SpelledChord& chord, const std::array<int16_t, 5>& notes) override;
-  void ReleaseChord() override;
+  // Releases the sounding chord, then, while `playing`, sends and marks `chord`. A chord
+  // Voicing cannot voice is only released.
+  void PlayChord(const SpelledChord& chord, bool playing, double dueMs);
+  // Silences the sounding chord as it went out and hides the markers, which it does even
+  // when nothing sounds.
+  void ReleaseChord(double dueMs);
+  // The chord sounding, as the chart spells it; root -1 when none.
+  SpelledChord SoundingChord() const { return sounding_ ? chord_ : SpelledChord(); }
 
  private:
-  void Send(Section section);
-  void SendNow(const std::vector<Section>& sections);
+  void Send(Section section, double dueMs);
+  void SendNow(const std::vector<Section>& sections, double dueMs);
   void ShowSections();
   static int Channel(int oneBased);
+  // The chord message form: the profile's message, and the notes it sounds with.
+  void SendChordMessage(const SpelledChord& chord, const ChordNotes& notes, double dueMs);
+  void ReleaseChordMessage(double dueMs);
 
   const Preferences& preferences_;
   const Settings& settings_;
   Midi& midi_;
+  const Voicing& voicing_;
+  KeyMarkers& markers_;
   // The sections of the last measure the seek read, and the main marked before it.
   std::vector<Section> sought_;
   std::optional<Section> mainBefore_;
@@ -100,6 +117,12 @@ class Conductor : public ChordMessageOutput {
   std::vector<int16_t> heldNotes_;
   int heldChannel_ = 0;
   bool notesWithMessages_ = false;
+  // The chord sounding and its keys, and whether it went out as a chord message, so its
+  // release goes there too.
+  bool sounding_ = false;
+  SpelledChord chord_;
+  ChordNotes notes_{-1, -1, -1, -1, -1};
+  bool sentAsMessage_ = false;
 };
 
 }  // namespace vamplet

@@ -13,8 +13,8 @@ namespace {
 // The sections the chart names, each once, in the order of their first word.
 std::vector<Section> SectionsOf(const Text& chart) {
   std::vector<Section> sections;
-  ReadEveryMeasure(chart, false, [&](const ChartScanner& scanner) {
-    for (const Section section : ParseSectionMarkers(scanner.BraceText))
+  ReadEveryMeasure(chart, false, [&](const Measure& measure) {
+    for (const Section section : ParseSectionMarkers(measure.brace))
       if (std::find(sections.begin(), sections.end(), section) == sections.end())
         sections.push_back(section);
   });

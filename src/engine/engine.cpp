@@ -56,10 +56,10 @@ Engine::Engine(const Seams& seams, const RemoteSeams& remote)
       performanceMarkers(seams.markers, seams.ui),
       scanner(performanceChart, chordTypes),
       midi(seams.midiService, settings, seams.dialogs, seams.portMenu),
-      voicing(chordTypes, settings, midi, performanceMarkers),
-      conductor(preferences, settings, midi),
-      player(songs, settings, preferences, performanceChart, scanner, voicing, midi, conductor,
-             seams.clock, seams.performanceHost, seams.playControls, seams.ui, seams.dialogs),
+      voicing(chordTypes),
+      conductor(preferences, settings, midi, voicing, performanceMarkers),
+      player(songs, settings, preferences, performanceChart, scanner, midi, conductor, seams.clock,
+             seams.performanceHost, seams.playControls, seams.ui, seams.dialogs),
       files(songs, settings, seams.dialogs, recovery),
       autosave(songs, settings, recovery, seams.clock),
       recoveryCommands(songs, settings, seams.dialogs, files, recovery, autosave),
@@ -69,7 +69,6 @@ Engine::Engine(const Seams& seams, const RemoteSeams& remote)
       clockInbox(seams.clock, seams.ui),
       follower(player, clockInbox, seams.clock, seams.ui),
       seams_(seams) {
-  voicing.SetChordMessageOutput(&conductor);
   files.onCollectionReplaced = [this] {
     autosave.CollectionReplaced();
     OpenSetList();
@@ -128,9 +127,8 @@ void Engine::Startup(const Text& workingDir) {
   // The window is on screen before the slow steps: listing the devices and starting the
   // built-in synthesizer, which loads its sound font. A port that fails is reported over it.
   midi.FillPortMenu();
-  midi.ChordPortName = preferences.chordPortName;
+  midi.RememberPortName(preferences.chordPortName);
   midi.ClampChordPort();
-  midi.ChordOut = kClosedHandle;
   midi.OpenMidiPorts();
   remoteControls.Load(preferences.remoteControls);
   clockInbox.SetListening(preferences.followKeyboardClock);
@@ -196,7 +194,7 @@ bool Engine::SaveSession(bool mayAsk) {
 }
 
 Outcome Engine::WriteSettingsFiles() {
-  preferences.chordPortName = midi.ChordPortName;
+  preferences.chordPortName = midi.ChosenPortName();
   preferences.controlInputName = controlInput.Name;
   preferences.controlInputNumber = controlInput.Number;
   preferences.remoteControls = remoteControls.Save();
@@ -398,9 +396,7 @@ Outcome Engine::ExportMidiFile(const Text& path) {
   if (const Outcome playable = performance.player.CheckPlayable(); playable.failed())
     return playable;
   performance.midi.OpenMidiPorts();
-  recorder.SetChordSource([&performance] {
-    return performance.voicing.CurRoot >= 0 ? performance.voicing.CurChord : SpelledChord();
-  });
+  recorder.SetChordSource([&performance] { return performance.conductor.SoundingChord(); });
   recorder.SelectChart(0, 0);
   recorder.Clear();
   performance.player.TogglePlay();

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "chords/chord_types.h"
+#include "chords/note_reader.h"
 #include "interchange/import_result.h"
 #include "interchange/nearest_chord_type.h"
 
@@ -165,43 +166,6 @@ std::string Canonical(const Text& suffix) {
   return out;
 }
 
-int16_t LetterPitch(char32_t letter) {
-  switch (letter) {
-    case U'C': return 0;
-    case U'D': return 2;
-    case U'E': return 4;
-    case U'F': return 5;
-    case U'G': return 7;
-    case U'A': return 9;
-    case U'B':
-    case U'H': return 11;
-    default: return -1;
-  }
-}
-
-// A note name at `pos` ("Bb", "F#", "H"): its pitch class and accidental, and the length read.
-struct NoteName {
-  int16_t pitch = -1;
-  int8_t accidental = 0;
-  size_t length = 0;
-};
-
-NoteName ReadNoteName(const Text& text, size_t pos) {
-  NoteName note;
-  if (pos >= text.size()) return note;
-  const int16_t letter = LetterPitch(text[pos]);
-  if (letter < 0) return note;
-  note.length = 1;
-  if (pos + 1 < text.size()) {
-    const char32_t sign = text[pos + 1];
-    if (sign == U'#' || sign == U'♯') note.accidental = 1;
-    if (sign == U'b' || sign == U'♭') note.accidental = -1;
-    if (note.accidental != 0) note.length = 2;
-  }
-  note.pitch = static_cast<int16_t>((letter + note.accidental + 12) % 12);
-  return note;
-}
-
 // The name of a pitch class as spelt: the letter it was written with when that still names
 // it, else the black key with the given preference (+1 sharps, -1 flats, 0 as charts spell
 // them most often).
@@ -241,7 +205,7 @@ int8_t AccidentalAfter(int16_t pitch, int semitones) {
 
 std::optional<MappedChord> MapChordName(const Text& raw, int transpose) {
   const Text name = TrimSpaces(raw);
-  const NoteName root = ReadNoteName(name, 0);
+  const Note root = ReadNote(name, 0, NoteSpelling::Imported);
   if (root.pitch < 0) return std::nullopt;
   MappedChord chord;
   chord.root = root.pitch;
@@ -256,7 +220,7 @@ std::optional<MappedChord> MapChordName(const Text& raw, int transpose) {
     if (sixNine) {
       suffix.erase(slash, 1);
     } else {
-      const NoteName bass = ReadNoteName(TrimSpaces(suffix.substr(slash + 1)), 0);
+      const Note bass = ReadNote(TrimSpaces(suffix.substr(slash + 1)), 0, NoteSpelling::Imported);
       if (bass.pitch >= 0 && bass.pitch != chord.root) {
         chord.bass = bass.pitch;
         chord.bassAccidental = bass.accidental;

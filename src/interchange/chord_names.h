@@ -20,10 +20,11 @@ struct MappedChord {
 };
 
 // Maps a chord name such as "Bbmaj7", "F#-7", "C6/9", "G7/B" or "Dø". The root is a letter
-// A-G (or H for B) with an optional #, b, ♯ or ♭. Nothing when `name` is not a chord name at
-// all. A suffix that no alias names becomes the type that keeps the chord's function: its
-// third and seventh first, then the alterations written, the fifth, the other extensions.
-// With `transpose`, the chord is moved by that many semitones (see TransposedChord).
+// A-G (or H for B) with an optional #, b, ♯ or ♭, as NoteSpelling::Imported reads it.
+// Nothing when `name` is not a chord name at all. A suffix that no alias names becomes the
+// type that keeps the chord's function: its third and seventh first, then the alterations
+// written, the fifth, the other extensions. With `transpose`, the chord is moved by that many
+// semitones (see TransposedChord).
 std::optional<MappedChord> MapChordName(const Text& name, int transpose = 0);
 
 // The chord moved by `semitones`, its new root and bass spelt with sharps going up and flats

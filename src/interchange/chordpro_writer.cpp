@@ -4,27 +4,15 @@
 #include <algorithm>
 
 #include "chords/chart_scanner.h"
-#include "chords/chart_view.h"
+#include "chords/chord_symbol.h"
 #include "chords/chord_types.h"
+#include "chords/note_reader.h"
 #include "interchange/chart_lines.h"
 #include "interchange/chord_names.h"
 
 namespace vamplet {
 
 namespace {
-
-// ParseChord needs a chart view to exist; the writer never scans a chart with it.
-class NoChart : public ChartView {
- public:
-  const Text& ChartText() const override { return empty_; }
-  int32_t SelStart() const override { return 0; }
-  int32_t SelLength() const override { return 0; }
-  void SelectChart(int32_t, int32_t) override {}
-  void FocusChart() override {}
-
- private:
-  Text empty_;
-};
 
 // A header value on one line, with no brace that would end the directive.
 Text DirectiveValue(const Text& value) {
@@ -44,28 +32,17 @@ Text DirectiveValue(const Text& value) {
 
 class Writer {
  public:
-  // A written chord keeps its bass, whichever mode plays it.
-  Writer() : scanner_(chart_, types_) { scanner_.ReadSlashChords = true; }
-
   // The beat's chord as the player hears it, spelt with the root and bass as written; "."
-  // for none.
-  Text Cell(const Text& beat) {
-    Text text = beat;
-    scanner_.BeatRoot[0] = -1;
-    scanner_.BeatType[0] = 0;
-    scanner_.BeatAccidental[0] = 0;
-    scanner_.BeatBass[0] = -1;
-    scanner_.BeatBassAccidental[0] = 0;
-    scanner_.ParseChord(text, 1);
-    const int16_t root = scanner_.BeatRoot[0];
-    if (root < 0) return U".";
-    const char32_t letter = beat.empty() ? 0 : UpperAscii(beat[0]);
-    Text symbol = letter < U'A' || letter > U'G' ? ChordSymbol(root, scanner_.BeatType[0])
-                                                 : SpelledNote(root, scanner_.BeatAccidental[0]) +
-                                                       types_.ChordTypes[scanner_.BeatType[0]].Name;
-    if (scanner_.BeatBass[0] >= 0) {
-      symbol += U"/" + SpelledNote(scanner_.BeatBass[0], scanner_.BeatBassAccidental[0]);
-    }
+  // for none. A written chord keeps its bass, whichever mode plays it.
+  Text Cell(const Text& beat) const {
+    const SpelledChord chord = ReadChordSymbol(beat, types_, true).chord;
+    if (chord.root < 0) return U".";
+    // A root that stands as a note name at the beat's very start keeps its spelling.
+    const bool written = ReadNote(beat, 0, NoteSpelling::Chart).pitch >= 0;
+    Text symbol = written ? SpelledNote(chord.root, chord.accidental) +
+                                types_.ChordTypes[static_cast<size_t>(chord.type)].Name
+                          : ChordSymbol(chord.root, chord.type);
+    if (chord.bass >= 0) symbol += U"/" + SpelledNote(chord.bass, chord.bassAccidental);
     return symbol;
   }
 
@@ -110,9 +87,7 @@ class Writer {
   }
 
  private:
-  NoChart chart_;
   ChordTypeTable types_;
-  ChartScanner scanner_;
 };
 
 }  // namespace

@@ -38,24 +38,24 @@ constexpr ErrorText kErrorTexts[] = {
 Midi::Midi(MidiOutService& service, Settings& settings, Dialogs& dialogs, PortMenu& menu)
     : service_(service), settings_(settings), dialogs_(dialogs), menu_(menu) {}
 
-bool Midi::SendShortMsg(uint32_t message) {
+bool Midi::SendShortMsg(uint32_t message, double dueMs) {
   if (ChordOut == kClosedHandle) return false;
-  LastResult = service_.ShortMsgAt(ChordOut, message, dueMs_);
+  LastResult = service_.ShortMsgAt(ChordOut, message, dueMs);
   if (LastResult != MidiResult::Ok && chordSendFailure_ == MidiResult::Ok)
     chordSendFailure_ = LastResult;
   return LastResult == MidiResult::Ok;
 }
 
-bool Midi::SendLongMsg(const std::vector<uint8_t>& bytes) {
+bool Midi::SendLongMsg(const std::vector<uint8_t>& bytes, double dueMs) {
   if (ChordOut == kClosedHandle) return false;
-  LastResult = service_.LongMsgAt(ChordOut, bytes, dueMs_);
+  LastResult = service_.LongMsgAt(ChordOut, bytes, dueMs);
   if (LastResult != MidiResult::Ok && chordSendFailure_ == MidiResult::Ok)
     chordSendFailure_ = LastResult;
   return LastResult == MidiResult::Ok;
 }
 
-void Midi::SendClickMsg(uint32_t message) {
-  LastResult = service_.ShortMsgAt(ClickOut, message, dueMs_);
+void Midi::SendClickMsg(uint32_t message, double dueMs) {
+  LastResult = service_.ShortMsgAt(ClickOut, message, dueMs);
   // A click port that never opened was reported when it failed to open.
   if (LastResult != MidiResult::Ok && ClickOut != kClosedHandle &&
       clickSendFailure_ == MidiResult::Ok)

@@ -8,7 +8,7 @@
 #include "core/dialogs.h"
 #include "midi/midi_out_service.h"
 #include "midi/port_menu.h"
-#include "midi/short_message_sink.h"
+#include "midi/short_message.h"
 #include "settings/settings.h"
 
 namespace vamplet {
@@ -21,19 +21,19 @@ struct PortFailureAdvice {
   Text clickPort = U"Vamplet goes on without count-in and fill clicks.";
 };
 
-class Midi : public ShortMessageSink {
+class Midi {
  public:
   Midi(MidiOutService& service, Settings& settings, Dialogs& dialogs, PortMenu& menu);
 
-  bool SendShortMsg(uint32_t message) override;
-  // Sends one whole system exclusive message (F0 ... F7) to the chord port at the same due
-  // time; a failure is noted and reported as a short message's is.
-  bool SendLongMsg(const std::vector<uint8_t>& bytes);
+  // Sends one message to the chord port, due at `dueMs` on the playback clock (kSendAtOnce:
+  // as soon as it can go); the output places it there when it can schedule. False when
+  // nothing was sent.
+  bool SendShortMsg(uint32_t message, double dueMs);
+  // Sends one whole system exclusive message (F0 ... F7) to the chord port, due at `dueMs`;
+  // a failure is noted and reported as a short message's is.
+  bool SendLongMsg(const std::vector<uint8_t>& bytes, double dueMs);
   // Sends on the click port directly, storing the result; used for the clicks.
-  void SendClickMsg(uint32_t message);
-  // The instant, on the playback clock, at which the messages sent next are due; the output
-  // places them there when it can schedule.
-  void SetDueTime(double dueMs) { dueMs_ = dueMs; }
+  void SendClickMsg(uint32_t message, double dueMs);
   // Forgets the failed sends noted so far; a performance starts with this.
   void ForgetSendFailures();
   // Tells the user, once per port, about a port that failed to take a message since the
@@ -67,23 +67,35 @@ class Midi : public ShortMessageSink {
   void ChoosePort(int index);
   void ChooseChannel(int index);
 
-  int32_t ChordOut = kClosedHandle;
-  int32_t ClickOut = kClosedHandle;
+  // What the open-failure messages say the program does without the port.
+  void SetPortFailureAdvice(const PortFailureAdvice& portAdvice) { advice = portAdvice; }
+  // The name of the chosen chord port (UTF-8), kept while the port is missing; "" for none.
+  const std::string& ChosenPortName() const { return ChordPortName; }
+  // The port remembered from the last run, found by ClampChordPort.
+  void RememberPortName(const std::string& name) { ChordPortName = name; }
+  bool ChordPortOpen() const { return ChordOut != kClosedHandle; }
+  // The service's handles of the two ports; kClosedHandle when closed.
+  int32_t ChordPortHandle() const { return ChordOut; }
+  int32_t ClickPortHandle() const { return ClickOut; }
   // Number of devices listed in the port menu; a query that fails part-way stops the list,
   // and the count then covers only the devices listed.
-  int16_t OutDeviceCount = 0;
-  MidiResult LastResult = MidiResult::Ok;  // of the latest call to the service
-  PortFailureAdvice advice;
-  // The name of the chosen chord port (UTF-8), kept while the port is missing; "" for none.
-  std::string ChordPortName;
+  int16_t PortCount() const { return OutDeviceCount; }
+  // The result of the latest call to the service.
+  MidiResult LastCallResult() const { return LastResult; }
 
  private:
   MidiOutService& service_;
   Settings& settings_;
   Dialogs& dialogs_;
   PortMenu& menu_;
-  double dueMs_ = 0;
   void CheckOnly(int index);
+
+  int32_t ChordOut = kClosedHandle;
+  int32_t ClickOut = kClosedHandle;
+  int16_t OutDeviceCount = 0;
+  MidiResult LastResult = MidiResult::Ok;
+  PortFailureAdvice advice;
+  std::string ChordPortName;
 
   std::vector<Text> portNames_;  // product names of the listed devices, by device id
   std::vector<std::string> portNamesUtf8_;

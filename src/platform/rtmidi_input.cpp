@@ -6,7 +6,7 @@
 #include <rtmidi/RtMidi.h>
 
 #include "midi/midi_out_service.h"
-#include "midi/short_message_sink.h"
+#include "midi/short_message.h"
 #include "player/clock_input.h"
 
 namespace vamplet {

@@ -46,13 +46,13 @@ void KeyboardFollower::Perform() {
   since_ = start.sequence;
   // Everything goes out the moment its clock has come; an output that schedules sends it in
   // its next cycle.
-  p.midi_.SetDueTime(kSendAtOnce);
+  p.sendDue_ = kSendAtOnce;
   lastClockMs_ = clock_.Now();
   clocksTimed_ = 0;
   measuredBpm_ = 0;
   waiting_ = false;
   Show(U"Keyboard: -");
-  p.scanner_.TextPos = 0;
+  p.scanner_.Rewind();
   p.pass_ = 0;
   p.showsPassTempo_ = false;
   int32_t startTick = start.tick;
@@ -65,7 +65,7 @@ void KeyboardFollower::Perform() {
         // Not an end by itself: no next song follows until the keyboard starts again.
         p.Playing = false;
       } else if (end == PassEnd::Restart) {
-        p.scanner_.TextPos = 0;
+        p.scanner_.Rewind();
         p.pass_ = 0;
       }
     }
@@ -84,7 +84,7 @@ KeyboardFollower::PassEnd KeyboardFollower::RunPass(int32_t startTick) {
     on = ResumeAt(startTick);
   } else {
     // The first measure's section goes out before the first chord, as before a Start.
-    p.conductor_.BeforeStart();
+    p.conductor_.BeforeStart(p.sendDue_);
     p.PlayFirstChord();
   }
   PassEnd end = on ? PassEnd::Stopped : PassEnd::Finished;
@@ -118,10 +118,10 @@ KeyboardFollower::PassEnd KeyboardFollower::RunPass(int32_t startTick) {
       Show(U"Keyboard: " + NumberText(std::lround(measuredBpm_)));
   }
   resumeTick_ = position_;
-  p.voicing_.ReleaseChord();
+  p.conductor_.ReleaseChord(p.sendDue_);
   p.conductor_.Stopped();
   if (end != PassEnd::Finished) return end;
-  if (p.settings_.Repeat) p.scanner_.TextPos = 0;
+  if (p.settings_.Repeat) p.scanner_.Rewind();
   // A selection ends one clock before its last beat does; the keyboard's beat runs on, and
   // the next pass starts with the keyboard's next beat.
   int rest = kTicksPerBeat + 1 - p.Tick;
@@ -137,20 +137,12 @@ KeyboardFollower::PassEnd KeyboardFollower::RunPass(int32_t startTick) {
   return end;
 }
 
-KeyboardFollower::BeatChord KeyboardFollower::ChordOfBeat(int beat) const {
-  const ChartScanner& s = player_.scanner_;
-  const size_t i = static_cast<size_t>(beat - 1);
-  return {s.BeatRoot[i], s.BeatAccidental[i], s.BeatType[i], s.BeatBass[i],
-          s.BeatBassAccidental[i]};
-}
-
 bool KeyboardFollower::ResumeAt(int32_t tick) {
   Player& p = player_;
   ChartScanner& scanner = p.scanner_;
   // The chord that sounds, followed as the ticks would change it.
-  BeatChord sounding = ChordOfBeat(1);
-  if (sounding.root < 0 && scanner.LastRoot >= 0)
-    sounding = {scanner.LastRoot, 0, scanner.LastType};
+  SpelledChord sounding = p.measure_.chords[0];
+  if (sounding.root < 0 && p.measure_.lastChord.root >= 0) sounding = p.measure_.lastChord;
   p.Beat = 1;
   p.Tick = 1;
   bool readAhead = false;
@@ -158,41 +150,34 @@ bool KeyboardFollower::ResumeAt(int32_t tick) {
   for (int32_t k = 1; k <= tick; ++k) {
     ++p.Tick;
     if (p.Tick == kTicksPerBeat && p.Beat == p.Beats()) {
-      if (scanner.TextPos > p.PlaySelEnd && p.PlaySelEnd != p.PlaySelStart) return false;
+      if (scanner.Position() > p.PlaySelEnd && p.PlaySelEnd != p.PlaySelStart) return false;
       if (k == tick) {
         // The next measure is read right after this clock: as the tick step reads it.
         readAhead = true;
       } else {
-        scanner.SeekMode = true;
-        scanner.ReadMeasure();
-        scanner.SeekMode = false;
-        p.conductor_.MeasureSought(scanner.BraceText);
+        p.measure_ = scanner.SeekMeasure();
+        p.conductor_.MeasureSought(p.measure_.brace);
         moved = true;
       }
     }
     if (p.Tick > kTicksPerBeat) {
-      if (scanner.MeasuresRead == 0) return false;
+      if (scanner.MeasuresRead() == 0) return false;
       p.Tick = 1;
       if (++p.Beat > p.Beats()) p.Beat = 1;
-      if (scanner.BeatRoot[static_cast<size_t>(p.Beat - 1)] >= 0) sounding = ChordOfBeat(p.Beat);
+      const SpelledChord& chord = p.measure_.chords[static_cast<size_t>(p.Beat - 1)];
+      if (chord.root >= 0) sounding = chord;
     }
   }
-  if (moved)
-    p.chart_.SelectChart(scanner.MeasureStart, static_cast<int32_t>(scanner.MeasureText.size()));
-  p.conductor_.BeforeStart();
+  if (moved) p.chart_.SelectChart(p.measure_.start, static_cast<int32_t>(p.measure_.text.size()));
+  p.conductor_.BeforeStart(p.sendDue_);
   if (sounding.root >= 0) {
     // The current beat's place in the arrays has served; the chord to sound stands in it.
-    const size_t i = static_cast<size_t>(p.Beat - 1);
-    scanner.BeatRoot[i] = sounding.root;
-    scanner.BeatAccidental[i] = sounding.accidental;
-    scanner.BeatType[i] = sounding.type;
-    scanner.BeatBass[i] = sounding.bass;
-    scanner.BeatBassAccidental[i] = sounding.bassAccidental;
-    p.PlayBeatChord();
+    p.measure_.chords[static_cast<size_t>(p.Beat - 1)] = sounding;
+    p.PlayBeatChord(sounding);
   }
   if (readAhead) {
-    scanner.ReadMeasure();
-    p.conductor_.MeasureAhead(scanner.BraceText);
+    p.measure_ = scanner.ReadMeasure();
+    p.conductor_.MeasureAhead(p.measure_.brace, p.sendDue_);
   }
   p.PostPosition(PlayPosition::Phase::Playing);
   return true;

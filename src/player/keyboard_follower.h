@@ -47,20 +47,11 @@ class KeyboardFollower {
 
  private:
   enum class PassEnd { Finished, KeyboardStop, Restart, Stopped };
-  struct BeatChord {
-    int16_t root = -1;
-    int8_t accidental = 0;
-    int16_t type = 0;
-    int16_t bass = -1;
-    int8_t bassAccidental = 0;
-  };
-
   void StartAt(int32_t tick, uint64_t sequence);
   PassEnd RunPass(int32_t startTick);
   // Takes the song up at `tick` clocks into the pass: measures read silently, the chord that
   // sounds there played. False when the pass has ended before it.
   bool ResumeAt(int32_t tick);
-  BeatChord ChordOfBeat(int beat) const;
   // The next message after the performance's start; none once Playing is false or the input
   // has ended. Shows the wait when the clock stalls.
   std::optional<ClockMessage> Await();

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "chords/chord_message_output.h"
+#include "chords/spelled_chord.h"
 
 namespace vamplet {
 

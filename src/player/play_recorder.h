@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "chords/chart_view.h"
-#include "chords/chord_message_output.h"
 #include "chords/key_markers.h"
+#include "chords/spelled_chord.h"
 #include "midi/midi_out_service.h"
 #include "player/play_clock.h"
 

@@ -1,8 +1,8 @@
 // A chart's chord as it is played: moved by the transposition, and written out for a reader.
 #pragma once
 
-#include "chords/chord_message_output.h"
 #include "chords/chord_types.h"
+#include "chords/spelled_chord.h"
 #include "core/text.h"
 
 namespace vamplet {

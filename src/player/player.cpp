@@ -10,14 +10,13 @@
 namespace vamplet {
 
 Player::Player(SongCollection& songs, Settings& settings, Preferences& preferences,
-               PerformanceChart& chart, ChartScanner& scanner, Voicing& voicing, Midi& midi,
-               Conductor& conductor, PlayClock& clock, PerformanceHost& host,
-               PlayControls& controls, UiQueue& ui, Dialogs& dialogs)
+               PerformanceChart& chart, ChartScanner& scanner, Midi& midi, Conductor& conductor,
+               PlayClock& clock, PerformanceHost& host, PlayControls& controls, UiQueue& ui,
+               Dialogs& dialogs)
     : songs_(songs),
       settings_(settings),
       chart_(chart),
       scanner_(scanner),
-      voicing_(voicing),
       midi_(midi),
       conductor_(conductor),
       clock_(clock),
@@ -114,7 +113,7 @@ Outcome Player::CheckPlayable() {
 
 void Player::PlaySong() {
   performing_ = true;
-  scanner_.TextPos = 0;
+  scanner_.Rewind();
   pass_ = 0;
   showsPassTempo_ = false;
   // The Play button has refused a song the engine cannot time (CheckPlayable).
@@ -133,7 +132,7 @@ void Player::RunPass() {
 
   TickTime = clock_.Now();
   lastDue_ = TickTime - kMinTickGapMs;
-  midi_.SetDueTime(TickTime);
+  sendDue_ = TickTime;
   if (pass_ == 0) {
     Rest(restBeats_);
     // A Stop in the silence before a song ends it before anything was sent.
@@ -144,53 +143,47 @@ void Player::RunPass() {
   if (settings_.Intro) CountIn();
 
   // The first measure's section is chosen before the keyboard starts (see Conductor).
-  conductor_.BeforeStart();
+  conductor_.BeforeStart(sendDue_);
   // Start goes with the first clock, on the count-in's grid.
-  midi_.SendShortMsg(kStart);
+  midi_.SendShortMsg(kStart, sendDue_);
   Beat = 1;
   Tick = 1;
 
   PlayFirstChord();
 
   while (Playing) {
-    midi_.SendShortMsg(kTimingClock);
+    midi_.SendShortMsg(kTimingClock, sendDue_);
     if (!AdvanceTick()) break;
     Wait();
   }
 
   // After Stop the release goes out at once; at the end of the chart it keeps the grid.
-  midi_.SetDueTime(std::max(lastDue_, clock_.Now()));
-  voicing_.ReleaseChord();
-  if (settings_.Repeat) scanner_.TextPos = 0;
-  midi_.SendShortMsg(kStop);
+  sendDue_ = std::max(lastDue_, clock_.Now());
+  conductor_.ReleaseChord(sendDue_);
+  if (settings_.Repeat) scanner_.Rewind();
+  midi_.SendShortMsg(kStop, sendDue_);
   conductor_.Stopped();
 }
 
 void Player::SeekFirstMeasure() {
-  scanner_.TextPos = 0;
-  scanner_.MeasuresRead = 0;
-  scanner_.MeasureText.clear();
-  scanner_.NextChartLine();
-
-  scanner_.LastRoot = -1;
-  scanner_.SeekMode = true;
-  scanner_.ReadSlashChords = conductor_.ExactChords();
+  scanner_.BeginPass();
+  scanner_.SetReadsSlashChords(conductor_.ExactChords());
   conductor_.BeginPass();
   do {
-    scanner_.ReadMeasure();
-    conductor_.MeasureSought(scanner_.BraceText);
-  } while (scanner_.TextPos <= PlaySelStart && scanner_.TextPos < TextLength());
+    measure_ = scanner_.SeekMeasure();
+    conductor_.MeasureSought(measure_.brace);
+  } while (scanner_.Position() <= PlaySelStart && scanner_.Position() < TextLength());
 
-  scanner_.SeekMode = false;
   chart_.FocusChart();
-  chart_.SelectChart(scanner_.MeasureStart, static_cast<int32_t>(scanner_.MeasureText.size()));
+  chart_.SelectChart(measure_.start, static_cast<int32_t>(measure_.text.size()));
 }
 
 bool Player::CarryLastChord() {
-  if (scanner_.BeatRoot[0] >= 0) return true;
-  if (scanner_.LastRoot < 0) return false;
-  scanner_.BeatRoot[0] = scanner_.LastRoot;
-  scanner_.BeatType[0] = scanner_.LastType;
+  SpelledChord& first = measure_.chords[0];
+  if (first.root >= 0) return true;
+  if (measure_.lastChord.root < 0) return false;
+  first.root = measure_.lastChord.root;
+  first.type = measure_.lastChord.type;
   return true;
 }
 
@@ -214,7 +207,7 @@ void Player::SeekFirstMeasureAgain() {
   // Read and highlighted as any next measure is; the keyboard runs on, so the sections of
   // the first measure go out as they would before Start.
   SeekFirstMeasure();
-  conductor_.BeforeStart();
+  conductor_.BeforeStart(sendDue_);
 }
 
 void Player::BeginNextPass() {
@@ -226,8 +219,6 @@ void Player::BeginNextPass() {
 
 void Player::SeekPassStart() {
   nextPassDue_ = false;
-  voicing_.CurRoot = -1;
-  voicing_.CurType = 0;
   sounding_ = {};
   Tick = 1;
   Beat = 1;
@@ -235,18 +226,18 @@ void Player::SeekPassStart() {
 }
 
 void Player::PlayFirstChord() {
-  if (CarryLastChord()) PlayBeatChord();
+  if (CarryLastChord()) PlayBeatChord(measure_.chords[0]);
   PostPosition(PlayPosition::Phase::Playing);
 }
 
 bool Player::AdvanceTick() {
-  if (Tick == 1 && Beat == 1) conductor_.Downbeat();
+  if (Tick == 1 && Beat == 1) conductor_.Downbeat(sendDue_);
   switch (sectionRequest_.exchange(SectionRequest::None)) {
-    case SectionRequest::NextMain: conductor_.NextMain(); break;
-    case SectionRequest::Fill: conductor_.FillNow(); break;
+    case SectionRequest::NextMain: conductor_.NextMain(sendDue_); break;
+    case SectionRequest::Fill: conductor_.FillNow(sendDue_); break;
     case SectionRequest::None: break;
   }
-  if (settings_.Fill && UpperAscii(scanner_.BraceText).find(U'F') != Text::npos) {
+  if (settings_.Fill && UpperAscii(measure_.brace).find(U'F') != Text::npos) {
     if (Tick == 1) {
       ClickOn();
     } else if (Tick == 2) {
@@ -257,19 +248,19 @@ bool Player::AdvanceTick() {
   // With seamless repeat the last beat of a pass keeps its 24th clock, and the next pass's
   // first measure is read where the next measure would be.
   if (Tick == kTicksPerBeat && Beat == Beats()) {
-    const bool rangeEnds = scanner_.TextPos > PlaySelEnd && PlaySelEnd != PlaySelStart;
+    const bool rangeEnds = scanner_.Position() > PlaySelEnd && PlaySelEnd != PlaySelStart;
     if (rangeEnds && !RepeatsSeamlessly()) return false;
     if (!rangeEnds) {
-      scanner_.ReadMeasure();
-      conductor_.MeasureAhead(scanner_.BraceText);
+      measure_ = scanner_.ReadMeasure();
+      conductor_.MeasureAhead(measure_.brace, sendDue_);
     }
     // The next pass begins with the next clock, which ends this beat.
-    nextPassDue_ = (rangeEnds || scanner_.MeasuresRead == 0) && RepeatsSeamlessly();
+    nextPassDue_ = (rangeEnds || scanner_.MeasuresRead() == 0) && RepeatsSeamlessly();
     if (nextPassDue_) SeekFirstMeasureAgain();
   }
   if (Tick > kTicksPerBeat) {
     // A pass whose seek found no measure lasts one beat.
-    if (scanner_.MeasuresRead == 0 && !nextPassDue_) {
+    if (scanner_.MeasuresRead() == 0 && !nextPassDue_) {
       if (!RepeatsSeamlessly()) return false;
       nextPassDue_ = true;
       SeekFirstMeasureAgain();
@@ -281,7 +272,8 @@ bool Player::AdvanceTick() {
       nextPassDue_ = false;
       BeginNextPass();
     }
-    if (scanner_.BeatRoot[Beat - 1] >= 0) PlayBeatChord();
+    const SpelledChord& chord = measure_.chords[static_cast<size_t>(Beat - 1)];
+    if (chord.root >= 0) PlayBeatChord(chord);
     PostPosition(PlayPosition::Phase::Playing);
   }
   return true;
@@ -322,7 +314,7 @@ void Player::Wait() {
       // still meets; a tick held up for longer goes out now, and the ones after it follow a
       // millisecond apart until they are back on the grid.
       lastDue_ = now - sendAt < kLateToleranceMs ? sendAt : now;
-      midi_.SetDueTime(lastDue_);
+      sendDue_ = lastDue_;
       return;
     }
     clock_.WaitUntil(sendAt);
@@ -359,24 +351,17 @@ int16_t Player::Beats() {
 }
 
 bool Player::PassesRemain() const {
-  return scanner_.TextPos <= PlaySelEnd && scanner_.TextPos < TextLength() && Playing;
+  return scanner_.Position() <= PlaySelEnd && scanner_.Position() < TextLength() && Playing;
 }
 
 int32_t Player::TextLength() const { return static_cast<int32_t>(chart_.ChartText().size()); }
 
-void Player::PlayBeatChord() {
-  const size_t beat = static_cast<size_t>(Beat - 1);
-  SpelledChord chord;
-  chord.root = scanner_.BeatRoot[beat];
-  chord.accidental = scanner_.BeatAccidental[beat];
-  chord.type = scanner_.BeatType[beat];
-  chord.bass = scanner_.BeatBass[beat];
-  chord.bassAccidental = scanner_.BeatBassAccidental[beat];
+void Player::PlayBeatChord(const SpelledChord& written) {
   // The transposition may change while playing (a pedal); it applies from the next chord.
   const int semitones =
       std::atomic_ref<int>(preferences_.transpose).load(std::memory_order_relaxed);
-  sounding_ = TransposedChord(chord, semitones);
-  voicing_.PlayChord(sounding_, Playing);
+  sounding_ = TransposedChord(written, semitones);
+  conductor_.PlayChord(sounding_, Playing, sendDue_);
 }
 
 void Player::PostPosition(PlayPosition::Phase phase) {
@@ -385,8 +370,8 @@ void Player::PostPosition(PlayPosition::Phase phase) {
   position.phase = phase;
   position.beat = Beat;
   position.beats = Beats();
-  position.measureStart = scanner_.MeasureStart;
-  position.measureLength = static_cast<int32_t>(scanner_.MeasureText.size());
+  position.measureStart = measure_.start;
+  position.measureLength = static_cast<int32_t>(measure_.text.size());
   position.selStart = PlaySelStart;
   position.selEnd = PlaySelEnd;
   position.repeat = settings_.Repeat;
@@ -406,9 +391,9 @@ void Player::RequestSection(SectionRequest request) {
   if (Playing) sectionRequest_ = request;
 }
 
-void Player::ClickOn() { midi_.SendClickMsg(kClickOnMsg); }
+void Player::ClickOn() { midi_.SendClickMsg(kClickOnMsg, sendDue_); }
 
-void Player::ClickOff() { midi_.SendClickMsg(kClickOffMsg); }
+void Player::ClickOff() { midi_.SendClickMsg(kClickOffMsg, sendDue_); }
 
 bool Player::AcceptsTyping(char32_t typed) const {
   return !Playing || typed == U'!' || typed == U'"';
@@ -421,8 +406,8 @@ void Player::Abort() {
   // A performance on its own thread has now ended and released its chord and sent Stop; one
   // that runs on this thread is still inside its wait, and the process is about to end.
   if (!performing_) return;
-  if (voicing_.CurRoot >= 0) voicing_.ReleaseChord();
-  if (wasPlaying && !following_) midi_.SendShortMsg(kStop);
+  if (conductor_.SoundingChord().root >= 0) conductor_.ReleaseChord(sendDue_);
+  if (wasPlaying && !following_) midi_.SendShortMsg(kStop, sendDue_);
 }
 
 }  // namespace vamplet

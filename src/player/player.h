@@ -6,13 +6,12 @@
 #include <functional>
 
 #include "chords/chart_scanner.h"
-#include "chords/voicing.h"
 #include "conductor/conductor.h"
 #include "conductor/section_notices.h"
 #include "core/dialogs.h"
 #include "core/outcome.h"
 #include "midi/midi.h"
-#include "midi/short_message_sink.h"
+#include "midi/short_message.h"
 #include "player/performance_chart.h"
 #include "player/performance_host.h"
 #include "player/play_clock.h"
@@ -51,9 +50,9 @@ constexpr uint32_t kClickOffMsg =
 class Player {
  public:
   Player(SongCollection& songs, Settings& settings, Preferences& preferences,
-         PerformanceChart& chart, ChartScanner& scanner, Voicing& voicing, Midi& midi,
-         Conductor& conductor, PlayClock& clock, PerformanceHost& host, PlayControls& controls,
-         UiQueue& ui, Dialogs& dialogs);
+         PerformanceChart& chart, ChartScanner& scanner, Midi& midi, Conductor& conductor,
+         PlayClock& clock, PerformanceHost& host, PlayControls& controls, UiQueue& ui,
+         Dialogs& dialogs);
 
   // The Play/Stop button.
   void TogglePlay();
@@ -131,7 +130,8 @@ class Player {
   void Wait();
   int16_t Beats();
   int32_t TextLength() const;
-  void PlayBeatChord();
+  // Plays `written`, a beat's chord as the chart spells it, moved by the transposition.
+  void PlayBeatChord(const SpelledChord& written);
   // The passes: the seek to the first measure and its highlight; beat 1 given the last chord
   // parsed when it has none (false: no chord at all); the Tempo label during a pass.
   void SeekFirstMeasure();
@@ -148,7 +148,6 @@ class Player {
   Settings& settings_;
   PerformanceChart& chart_;
   ChartScanner& scanner_;
-  Voicing& voicing_;
   Midi& midi_;
   Conductor& conductor_;
   PlayClock& clock_;
@@ -159,6 +158,9 @@ class Player {
   Preferences& preferences_;
   // The due time of the last message sent on the grid.
   double lastDue_ = 0;
+  // When what the performance sends now is due on the playback clock: the current tick's
+  // time, or kSendAtOnce on the keyboard's clock. Every message goes out with it.
+  double sendDue_ = 0;
   // True while PlaySong runs; tells Abort whether the performance still has to end itself.
   std::atomic<bool> performing_ = false;
   // Counts performances, so that the end of one stopped and replaced by the next does not
@@ -173,6 +175,9 @@ class Player {
   // Set on the window's thread, taken on the timing thread.
   std::atomic<SectionRequest> sectionRequest_ = SectionRequest::None;
   SectionNotices sectionNotices_;
+  // The measure read last: the one playing, or the next one from two clocks before its bar
+  // line; the performance's own.
+  Measure measure_;
   // The chord PlayBeatChord last played, as moved by the transposition; the performance's own.
   SpelledChord sounding_;
   // Seamless repeat: the seek to the next pass is done, and the pass begins with the clock

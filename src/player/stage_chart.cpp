@@ -38,22 +38,14 @@ StageChart::StageChart(const Text& chart, bool slashChords) {
 
   Text section;
   int line = 0;
-  ReadEveryMeasure(chart, slashChords, [&](const ChartScanner& scanner) {
+  ReadEveryMeasure(chart, slashChords, [&](const Measure& read) {
     StageMeasure measure;
-    measure.start = scanner.MeasureStart;
-    measure.end = scanner.MeasureEnd;
-    for (size_t beat = 0; beat < measure.chords.size(); ++beat) {
-      SpelledChord& chord = measure.chords[beat];
-      chord.root = scanner.BeatRoot[beat];
-      chord.accidental = scanner.BeatAccidental[beat];
-      chord.type = scanner.BeatType[beat];
-      chord.bass = scanner.BeatBass[beat];
-      chord.bassAccidental = scanner.BeatBassAccidental[beat];
-    }
+    measure.start = read.start;
+    measure.end = read.end;
+    measure.chords = read.chords;
     // As the performance carries it: the root and type only.
-    measure.carried.root = scanner.LastRoot;
-    measure.carried.type = scanner.LastType;
-    if (NamesSection(scanner.BraceText)) section = TrimSpaces(scanner.BraceText);
+    measure.carried = read.lastChord;
+    if (NamesSection(read.brace)) section = TrimSpaces(read.brace);
     measure.section = section;
     while (line + 1 < static_cast<int>(lineStarts.size()) && lineStarts[line + 1] <= measure.start)
       ++line;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "chords/chart_scanner.h"
-#include "chords/chord_message_output.h"
 #include "chords/chord_types.h"
+#include "chords/spelled_chord.h"
 #include "core/text.h"
 
 namespace vamplet {

@@ -189,7 +189,7 @@ void MainWindowTest::startWithSettingsAndChordFile() {
   QVERIFY(!w.App().songs.FileChanged);
   QCOMPARE(w.mnuChordsPort[2]->text(), QStringLiteral("USB keyboard"));
   QVERIFY(w.mnuChordsPort[2]->isChecked());
-  QCOMPARE(midi_->DeviceOf(w.App().midi.ChordOut), 1);
+  QCOMPARE(midi_->DeviceOf(w.App().midi.ChordPortHandle()), 1);
   QVERIFY(w.mnuChordsChannel[3]->isChecked());
   QVERIFY(w.mnuSetChordItems[1]->isChecked());
   QVERIFY(w.mnuText[5]->isChecked());

@@ -15,40 +15,40 @@ namespace {
 using test::FakeChartView;
 using test::SelectCall;
 
-// One measure as the scanner left it: its text, "beat=root/type" for each beat with a chord,
+// One measure as the scanner read it: its text, "beat=root/type" for each beat with a chord,
 // and the brace text.
-struct Measure {
+struct MeasureSeen {
   std::string text;
   std::string chords;
   std::string braces;
-  bool operator==(const Measure&) const = default;
+  bool operator==(const MeasureSeen&) const = default;
 };
 
-void PrintTo(const Measure& m, std::ostream* os) {
+void PrintTo(const MeasureSeen& m, std::ostream* os) {
   *os << "{\"" << m.text << "\", \"" << m.chords << "\", \"" << m.braces << "\"}";
 }
 
-std::string Chords(const ChartScanner& s) {
+std::string Chords(const Measure& m) {
   std::string out;
-  for (int i = 0; i < kMaxBeats; ++i) {
-    if (s.BeatRoot[i] < 0) continue;
+  for (size_t i = 0; i < m.chords.size(); ++i) {
+    if (m.chords[i].root < 0) continue;
     if (!out.empty()) out += ' ';
-    out += std::to_string(i + 1) + "=" + std::to_string(s.BeatRoot[i]) + "/" +
-           std::to_string(s.BeatType[i]);
+    out += std::to_string(i + 1) + "=" + std::to_string(m.chords[i].root) + "/" +
+           std::to_string(m.chords[i].type);
   }
   return out;
 }
 
 // Runs a pass as the player does and collects every measure read.
-std::vector<Measure> ReadAll(ChartScanner& s) {
-  std::vector<Measure> out;
-  s.TextPos = 0;
-  s.MeasuresRead = 0;
-  s.NextChartLine();
+// The last measure read, the one that found the chart's end, is left in `last`.
+std::vector<MeasureSeen> ReadAll(ChartScanner& s, Measure* last = nullptr) {
+  std::vector<MeasureSeen> out;
+  s.BeginPass();
   for (;;) {
-    s.ReadMeasure();
-    if (s.MeasuresRead == 0) break;
-    out.push_back({ToUtf8(s.MeasureText), Chords(s), ToUtf8(s.BraceText)});
+    const Measure m = s.ReadMeasure();
+    if (last != nullptr) *last = m;
+    if (s.MeasuresRead() == 0) break;
+    out.push_back({ToUtf8(m.text), Chords(m), ToUtf8(m.brace)});
   }
   return out;
 }
@@ -77,48 +77,46 @@ TEST_F(ChartScannerTest, ParsesChordSymbols) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.symbol);
+    // On the third beat of a measure of its own.
     ChartScanner s(view, types);
-    Text text = FromUtf8(c.symbol);
-    s.ParseChord(text, 3);
-    EXPECT_TRUE(text.empty());
-    EXPECT_EQ(s.BeatRoot[2], c.root);
-    EXPECT_EQ(s.BeatType[2], c.type);
-    EXPECT_EQ(s.LastRoot, c.root);
-    EXPECT_EQ(s.LastType, c.root < 0 ? 0 : c.type);
+    SetChart(std::string(". ,,") + c.symbol + " |");
+    s.NextChartLine();
+    const Measure m = s.ReadMeasure();
+    EXPECT_EQ(m.chords[2].root, c.root);
+    EXPECT_EQ(m.chords[2].type, c.type);
+    EXPECT_EQ(m.lastChord.root, c.root);
+    EXPECT_EQ(m.lastChord.type, c.root < 0 ? 0 : c.type);
   }
 }
 
 TEST_F(ChartScannerTest, LastChordSurvivesSymbolsWithoutRootAndBlankBeats) {
-  Text text = U"Am7";
-  scanner.ParseChord(text, 1);
-  for (const Text& other : {Text(U"H7"), Text(U"   "), Text(U"x")}) {
-    text = other;
-    scanner.ParseChord(text, 2);
-    EXPECT_TRUE(text.empty());
-  }
-  EXPECT_EQ(scanner.LastRoot, 9);
-  EXPECT_EQ(scanner.LastType, 10);
+  SetChart(". Am7 | H7 |    | x |");
+  Measure last;
+  ReadAll(scanner, &last);
+  EXPECT_EQ(last.lastChord.root, 9);
+  EXPECT_EQ(last.lastChord.type, 10);
 }
 
 TEST_F(ChartScannerTest, BeatsBeyondSixteenAreIgnored) {
-  const auto before = scanner.BeatRoot;
-  Text text = U"G7";
-  scanner.ParseChord(text, kMaxBeats + 1);
-  EXPECT_TRUE(text.empty());
-  EXPECT_EQ(scanner.BeatRoot, before);
-  EXPECT_EQ(scanner.LastRoot, -1);
+  SetChart(". ,,,,,,,,,,,,,,,,G7 |");
+  scanner.NextChartLine();
+  const Measure alone = scanner.ReadMeasure();
+  for (const SpelledChord& chord : alone.chords) EXPECT_EQ(chord.root, -1);
+  EXPECT_EQ(alone.lastChord.root, -1);
 
   // Beat 16 still takes a chord; the symbol on beat 17 changes nothing, and the chart reads on.
   SetChart(". ,,,,,,,,,,,,,,,F,G | D |");
-  EXPECT_EQ(ReadAll(scanner),
-            (std::vector<Measure>{{" ,,,,,,,,,,,,,,,F,G ", "16=5/0", ""}, {" D ", "1=2/0", ""}}));
-  EXPECT_EQ(scanner.LastRoot, 2);
+  Measure last;
+  EXPECT_EQ(
+      ReadAll(scanner, &last),
+      (std::vector<MeasureSeen>{{" ,,,,,,,,,,,,,,,F,G ", "16=5/0", ""}, {" D ", "1=2/0", ""}}));
+  EXPECT_EQ(last.lastChord.root, 2);
 }
 
 TEST_F(ChartScannerTest, ReadsMeasuresBeatsAndBraces) {
   struct Case {
     const char* chart;
-    std::vector<Measure> measures;
+    std::vector<MeasureSeen> measures;
   } cases[] = {
       {". C, G | F |", {{" C, G ", "1=0/0 2=7/0", ""}, {" F ", "1=5/0", ""}}},
       {". C,, G |", {{" C,, G ", "1=0/0 3=7/0", ""}}},
@@ -150,11 +148,11 @@ TEST_F(ChartScannerTest, ReadsMeasuresBeatsAndBraces) {
 TEST_F(ChartScannerTest, HighlightsEachMeasureAfterFocusing) {
   SetChart(". C | D |  \n. E ||");
   scanner.NextChartLine();
-  EXPECT_EQ(scanner.TextPos, 1);
+  EXPECT_EQ(scanner.Position(), 1);
 
-  scanner.ReadMeasure();
-  EXPECT_EQ(scanner.MeasureStart, 1);
-  EXPECT_EQ(scanner.MeasureEnd, 5);
+  Measure m = scanner.ReadMeasure();
+  EXPECT_EQ(m.start, 1);
+  EXPECT_EQ(m.end, 5);
   EXPECT_EQ(view.Selected(), U" C ");
   EXPECT_EQ(view.events, (std::vector<std::string>{"focus", "select"}));
 
@@ -163,15 +161,15 @@ TEST_F(ChartScannerTest, HighlightsEachMeasureAfterFocusing) {
 
   // The two carried spaces lengthen the highlight, which starts after the second line's dot.
   view.textReads = 0;
-  scanner.ReadMeasure();
+  m = scanner.ReadMeasure();
   EXPECT_EQ(view.textReads, 1);
-  EXPECT_EQ(scanner.MeasureStart, 14);
-  EXPECT_EQ(scanner.MeasureEnd, 18);
-  EXPECT_EQ(scanner.TextPos, 18);
+  EXPECT_EQ(m.start, 14);
+  EXPECT_EQ(m.end, 18);
+  EXPECT_EQ(scanner.Position(), 18);
   EXPECT_EQ(view.selects.back(), (SelectCall{14, 5}));
 
   scanner.ReadMeasure();  // the empty measure of "||"
-  EXPECT_EQ(scanner.MeasuresRead, 4);
+  EXPECT_EQ(scanner.MeasuresRead(), 4);
   EXPECT_EQ(view.selects.back(), (SelectCall{18, 0}));
   EXPECT_EQ(view.selLength, 0);
   EXPECT_EQ(view.focusCalls, 4);
@@ -180,80 +178,82 @@ TEST_F(ChartScannerTest, HighlightsEachMeasureAfterFocusing) {
 TEST_F(ChartScannerTest, PositionsCountCharactersNotBytes) {
   SetChart("\u00e9\u20ac\n. C | D |");
   scanner.NextChartLine();
-  EXPECT_EQ(scanner.TextPos, 5);
-  scanner.ReadMeasure();
+  EXPECT_EQ(scanner.Position(), 5);
+  const Measure m = scanner.ReadMeasure();
   EXPECT_EQ(view.selects.back(), (SelectCall{5, 3}));
   EXPECT_EQ(view.Selected(), U" C ");
-  EXPECT_EQ(scanner.MeasureEnd, 9);
+  EXPECT_EQ(m.end, 9);
 }
 
 TEST_F(ChartScannerTest, MeasuresBeyondPosition32767AreAddressed) {
   view.text = Text(40000, U'x') + FakeChartView::Crlf("\n. C | G7 |");
   scanner.NextChartLine();
   scanner.ReadMeasure();
-  scanner.ReadMeasure();
-  EXPECT_EQ(scanner.MeasureStart, 40007);
+  const Measure m = scanner.ReadMeasure();
+  EXPECT_EQ(m.start, 40007);
   EXPECT_EQ(view.Selected(), U" G7 ");
-  EXPECT_EQ(scanner.BeatType[0], 19);
+  EXPECT_EQ(m.chords[0].type, 19);
 }
 
 TEST_F(ChartScannerTest, EndOfChartClearsTheBeatsAndSelectsNothing) {
   SetChart(". C | D");
   scanner.NextChartLine();
   scanner.ReadMeasure();
-  EXPECT_EQ(scanner.MeasuresRead, 1);
-  scanner.ReadMeasure();
-  EXPECT_EQ(scanner.MeasuresRead, 0);
-  EXPECT_EQ(scanner.MeasureEnd, 0);
-  EXPECT_EQ(scanner.TextPos, static_cast<int32_t>(view.text.size()));
-  for (int16_t root : scanner.BeatRoot) EXPECT_EQ(root, -1);
+  EXPECT_EQ(scanner.MeasuresRead(), 1);
+  const Measure end = scanner.ReadMeasure();
+  EXPECT_EQ(scanner.MeasuresRead(), 0);
+  EXPECT_EQ(end.end, 0);
+  EXPECT_EQ(scanner.Position(), static_cast<int32_t>(view.text.size()));
+  for (const SpelledChord& chord : end.chords) EXPECT_EQ(chord.root, -1);
   EXPECT_EQ(view.selects.size(), 1u);
-  EXPECT_EQ(scanner.LastRoot, 0);
+  EXPECT_EQ(end.lastChord.root, 0);
 
   // Without any chart line the first measure already ends the chart.
   SetChart("lyrics only\nand more");
-  scanner.TextPos = 0;
+  scanner.Rewind();
   scanner.NextChartLine();
-  EXPECT_EQ(scanner.TextPos, static_cast<int32_t>(view.text.size()));
+  EXPECT_EQ(scanner.Position(), static_cast<int32_t>(view.text.size()));
   scanner.ReadMeasure();
-  EXPECT_EQ(scanner.MeasuresRead, 0);
+  EXPECT_EQ(scanner.MeasuresRead(), 0);
 }
 
 TEST_F(ChartScannerTest, SeekModeParsesAlikeButSelectsNothing) {
   const char* chart = ". C | {F} Dm7, G | H |\n. Bb |";
   FakeChartView seekView(FakeChartView::Crlf(chart));
   ChartScanner seeker(seekView, types);
-  seeker.SeekMode = true;
   SetChart(chart);
   scanner.NextChartLine();
   seeker.NextChartLine();
+  Measure sought;
   do {
-    scanner.ReadMeasure();
-    seeker.ReadMeasure();
-    EXPECT_EQ(seeker.MeasuresRead, scanner.MeasuresRead);
-    EXPECT_EQ(seeker.TextPos, scanner.TextPos);
-    EXPECT_EQ(seeker.BeatRoot, scanner.BeatRoot);
-    EXPECT_EQ(seeker.BeatType, scanner.BeatType);
-    EXPECT_EQ(seeker.BraceText, scanner.BraceText);
-    EXPECT_EQ(seeker.LastRoot, scanner.LastRoot);
-    EXPECT_EQ(seeker.LastType, scanner.LastType);
-    if (scanner.MeasuresRead == 3) {
-      EXPECT_EQ(seeker.LastRoot, 7);  // "H" keeps G
+    const Measure read = scanner.ReadMeasure();
+    sought = seeker.SeekMeasure();
+    EXPECT_EQ(seeker.MeasuresRead(), scanner.MeasuresRead());
+    EXPECT_EQ(seeker.Position(), scanner.Position());
+    EXPECT_EQ(sought.chords, read.chords);
+    EXPECT_EQ(sought.brace, read.brace);
+    EXPECT_EQ(sought.lastChord, read.lastChord);
+    if (scanner.MeasuresRead() == 3) {
+      EXPECT_EQ(sought.lastChord.root, 7);  // "H" keeps G
     }
-  } while (scanner.MeasuresRead != 0);
-  EXPECT_EQ(seeker.LastRoot, 10);
+  } while (scanner.MeasuresRead() != 0);
+  EXPECT_EQ(sought.lastChord.root, 10);
   EXPECT_TRUE(seekView.selects.empty());
   EXPECT_EQ(seekView.focusCalls, 0);
   EXPECT_EQ(view.selects.size(), 4u);
 }
 
 TEST_F(ChartScannerTest, MeasureCountDoesNotWrapToEnd) {
-  SetChart(". C | D |");
+  // One measure more than the count holds, and the next one after it.
+  const int32_t most = std::numeric_limits<int16_t>::max();
+  std::string chart = ".";
+  for (int32_t i = 0; i <= most; ++i) chart += "|";
+  SetChart(chart);
   scanner.NextChartLine();
-  scanner.MeasuresRead = std::numeric_limits<int16_t>::max();
-  scanner.ReadMeasure();
-  EXPECT_NE(scanner.MeasuresRead, 0);
-  EXPECT_GT(scanner.MeasuresRead, 0);
+  for (int32_t i = 0; i < most; ++i) scanner.SeekMeasure();
+  scanner.SeekMeasure();
+  EXPECT_NE(scanner.MeasuresRead(), 0);
+  EXPECT_GT(scanner.MeasuresRead(), 0);
 }
 
 TEST_F(ChartScannerTest, ReadsTheChartAsTheBoxHoldsItNow) {
@@ -261,12 +261,11 @@ TEST_F(ChartScannerTest, ReadsTheChartAsTheBoxHoldsItNow) {
   scanner.NextChartLine();
   scanner.ReadMeasure();
   view.text = FakeChartView::Crlf(". C | E7 |");
-  scanner.ReadMeasure();
-  EXPECT_EQ(scanner.MeasureText, U" E7 ");
+  EXPECT_EQ(scanner.ReadMeasure().text, U" E7 ");
   // A chart shortened under the scan position simply ends.
   view.text = U". C";
   scanner.ReadMeasure();
-  EXPECT_EQ(scanner.MeasuresRead, 0);
+  EXPECT_EQ(scanner.MeasuresRead(), 0);
 }
 
 }  // namespace

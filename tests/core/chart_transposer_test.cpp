@@ -33,14 +33,12 @@ std::vector<std::pair<int16_t, int16_t>> Chords(const Text& chart) {
   FakeChartView view(chart);
   ChordTypeTable types;
   ChartScanner scanner(view, types);
-  scanner.SeekMode = true;
   scanner.NextChartLine();
   std::vector<std::pair<int16_t, int16_t>> chords;
   do {
-    scanner.ReadMeasure();
-    for (size_t beat = 0; beat < kMaxBeats; ++beat)
-      chords.emplace_back(scanner.BeatRoot[beat], scanner.BeatType[beat]);
-  } while (scanner.MeasuresRead > 0);
+    const Measure measure = scanner.SeekMeasure();
+    for (const SpelledChord& chord : measure.chords) chords.emplace_back(chord.root, chord.type);
+  } while (scanner.MeasuresRead() > 0);
   return chords;
 }
 

@@ -402,7 +402,7 @@ TEST_F(ApplicationTest, CancelOnTheQuestionKeepsTheProgramRunning) {
   EXPECT_EQ(journal, Journal{"message Chord file has been changed, save it?"});
   EXPECT_FALSE(fs::exists(songDisplay.settingsFile));
   EXPECT_TRUE(app.songs.FileChanged);
-  EXPECT_NE(app.midi.ChordOut, kClosedHandle);
+  EXPECT_NE(app.midi.ChordPortHandle(), kClosedHandle);
   // Closing again asks again, and this time the program ends.
   EXPECT_TRUE(app.Shutdown());
   EXPECT_EQ(journal.back(), "quit");
@@ -580,7 +580,7 @@ TEST_F(ApplicationTest, AStartWithoutSoundKeepsTheChosenPortForTheNextStart) {
   ASSERT_TRUE(WriteSettings(stored).ok());
   Midi().openResults = {{0, MidiResult::NotReady}, {MIDI_MAPPER, MidiResult::NotReady}};
   Engine& silent = Start();
-  EXPECT_EQ(silent.midi.ChordOut, kClosedHandle);
+  EXPECT_EQ(silent.midi.ChordPortHandle(), kClosedHandle);
   EXPECT_EQ(portMenu.CheckedPorts(), std::vector<int>{0});
   ASSERT_EQ(dialogs.messages.size(), 1u);
   silent.Shutdown();
@@ -588,7 +588,7 @@ TEST_F(ApplicationTest, AStartWithoutSoundKeepsTheChosenPortForTheNextStart) {
   Midi().openResults.clear();
   Engine& next = Start();
   EXPECT_EQ(next.settings.ChordPort, 1);
-  EXPECT_EQ(Midi().DeviceOf(next.midi.ChordOut), 0);
+  EXPECT_EQ(Midi().DeviceOf(next.midi.ChordPortHandle()), 0);
 }
 
 TEST_F(ApplicationTest, AFailedSettingsWriteIsShownAndTheShutDownGoesOn) {

@@ -24,7 +24,6 @@ struct MidiRig {
     settings.ChordPort = storedPort;
     midi.CheckChannelMenu();
     midi.ClampChordPort();
-    midi.ChordOut = kClosedHandle;
     midi.OpenMidiPorts();
   }
 
@@ -39,15 +38,15 @@ class MidiTest : public ::testing::Test, public MidiRig {};
 
 TEST_F(MidiTest, WithoutDevicesOnlyTheMapperOpens) {
   StartUp(5);
-  EXPECT_EQ(midi.OutDeviceCount, 0);
+  EXPECT_EQ(midi.PortCount(), 0);
   EXPECT_EQ(menu.portCaptions, (std::map<int, Text>{{0, U"Device not enabled"}}));
   EXPECT_EQ(settings.ChordPort, 0);
   EXPECT_EQ(menu.CheckedPorts(), std::vector<int>{0});
   EXPECT_EQ(service.CallsOf("Open"), (std::vector<MidiCall>{{"Open", MIDI_MAPPER}}));
-  EXPECT_EQ(midi.ChordOut, kClosedHandle);
-  EXPECT_EQ(service.DeviceOf(midi.ClickOut), MIDI_MAPPER);
+  EXPECT_EQ(midi.ChordPortHandle(), kClosedHandle);
+  EXPECT_EQ(service.DeviceOf(midi.ClickPortHandle()), MIDI_MAPPER);
   EXPECT_TRUE(dialogs.messages.empty());
-  EXPECT_FALSE(midi.SendShortMsg(PackShortMsg(0xF8)));
+  EXPECT_FALSE(midi.SendShortMsg(PackShortMsg(0xF8), 0));
 }
 
 TEST_F(MidiTest, StoredPortBeyondTheDevicesFallsBackToTheLastDevice) {
@@ -57,12 +56,12 @@ TEST_F(MidiTest, StoredPortBeyondTheDevicesFallsBackToTheLastDevice) {
             (std::map<int, Text>{{0, U"Device not enabled"}, {1, U"Synth"}, {2, U"USB Keyboard"}}));
   EXPECT_EQ(settings.ChordPort, 2);
   EXPECT_EQ(menu.CheckedPorts(), std::vector<int>{2});
-  EXPECT_EQ(service.DeviceOf(midi.ChordOut), 1);
-  EXPECT_EQ(service.DeviceOf(midi.ClickOut), MIDI_MAPPER);
+  EXPECT_EQ(service.DeviceOf(midi.ChordPortHandle()), 1);
+  EXPECT_EQ(service.DeviceOf(midi.ClickPortHandle()), MIDI_MAPPER);
 
-  EXPECT_TRUE(midi.SendShortMsg(PackShortMsg(0x90, 48, 100)));
-  EXPECT_EQ(service.calls.back(), (MidiCall{"ShortMsg", midi.ChordOut, 0x643090u}));
-  EXPECT_EQ(midi.LastResult, MidiResult::Ok);
+  EXPECT_TRUE(midi.SendShortMsg(PackShortMsg(0x90, 48, 100), 0));
+  EXPECT_EQ(service.calls.back(), (MidiCall{"ShortMsg", midi.ChordPortHandle(), 0x643090u}));
+  EXPECT_EQ(midi.LastCallResult(), MidiResult::Ok);
 }
 
 TEST_F(MidiTest, NegativeStoredPortMeansNoPort) {
@@ -76,18 +75,19 @@ TEST_F(MidiTest, NegativeStoredPortMeansNoPort) {
 TEST_F(MidiTest, DeviceNotEnabledClosesThePortAndSendsStop) {
   service.names = {"Synth", "USB Keyboard"};
   StartUp(2);
-  const int32_t open = midi.ChordOut;
+  const int32_t open = midi.ChordPortHandle();
 
   midi.ChoosePort(0);
   EXPECT_EQ(service.DeviceOf(open), -2);
-  EXPECT_EQ(midi.ChordOut, kClosedHandle);
+  EXPECT_EQ(midi.ChordPortHandle(), kClosedHandle);
   EXPECT_EQ(settings.ChordPort, 0);
   EXPECT_EQ(menu.CheckedPorts(), std::vector<int>{0});
 
-  midi.LastResult = MidiResult::StillPlaying;
+  // Closing the closed port again was the last call; a send leaves its result alone.
+  ASSERT_EQ(midi.LastCallResult(), MidiResult::BadHandle);
   const size_t callsBefore = service.calls.size();
-  EXPECT_FALSE(midi.SendShortMsg(PackShortMsg(0xFA)));
-  EXPECT_EQ(midi.LastResult, MidiResult::StillPlaying);
+  EXPECT_FALSE(midi.SendShortMsg(PackShortMsg(0xFA), 0));
+  EXPECT_EQ(midi.LastCallResult(), MidiResult::BadHandle);
   EXPECT_EQ(service.calls.size(), callsBefore);
   EXPECT_TRUE(dialogs.messages.empty());
 }
@@ -95,14 +95,14 @@ TEST_F(MidiTest, DeviceNotEnabledClosesThePortAndSendsStop) {
 TEST_F(MidiTest, PickingTheOpenDeviceClosesAndReopensIt) {
   service.names = {"Synth", "USB Keyboard"};
   StartUp(2);
-  const int32_t first = midi.ChordOut;
+  const int32_t first = midi.ChordPortHandle();
   service.calls.clear();
 
   midi.ChoosePort(2);
   EXPECT_EQ(service.calls,
             (std::vector<MidiCall>{{"Close", first}, {"Close", kClosedHandle}, {"Open", 1}}));
-  EXPECT_NE(midi.ChordOut, first);
-  EXPECT_EQ(service.DeviceOf(midi.ChordOut), 1);
+  EXPECT_NE(midi.ChordPortHandle(), first);
+  EXPECT_EQ(service.DeviceOf(midi.ChordPortHandle()), 1);
   EXPECT_EQ(menu.CheckedPorts(), std::vector<int>{2});
   EXPECT_EQ(settings.ChordPort, 2);
 }
@@ -137,12 +137,12 @@ TEST_F(MidiTest, FailedChordPortOpenKeepsTheChoiceAndSaysWhatFailed) {
     rig.StartUp(0);
 
     m.ChoosePort(2);
-    EXPECT_EQ(m.LastResult, c.code);
-    EXPECT_EQ(m.ChordOut, kClosedHandle);
+    EXPECT_EQ(m.LastCallResult(), c.code);
+    EXPECT_EQ(m.ChordPortHandle(), kClosedHandle);
     // The settings keep the port, so the next start tries it again; the menu shows none open.
     EXPECT_EQ(set.ChordPort, 2);
     EXPECT_EQ(mnu.CheckedPorts(), std::vector<int>{0});
-    EXPECT_EQ(svc.DeviceOf(m.ClickOut), MIDI_MAPPER);
+    EXPECT_EQ(svc.DeviceOf(m.ClickPortHandle()), MIDI_MAPPER);
     if (c.box.empty()) {
       EXPECT_TRUE(dlg.messages.empty());
     } else {
@@ -163,14 +163,14 @@ TEST_F(MidiTest, FailedMapperOpenKeepsTheChordPort) {
   EXPECT_EQ(dialogs.messages[0].caption, U"MIDI ERROR");
   EXPECT_EQ(dialogs.messages[0].buttons, MsgButtons::Ok);
   EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Warning);
-  EXPECT_EQ(midi.ClickOut, kClosedHandle);
-  EXPECT_EQ(service.DeviceOf(midi.ChordOut), 0);
+  EXPECT_EQ(midi.ClickPortHandle(), kClosedHandle);
+  EXPECT_EQ(service.DeviceOf(midi.ChordPortHandle()), 0);
   EXPECT_EQ(settings.ChordPort, 1);
 
   // Clicks go to the closed click port all the same; the failure lands in LastResult only.
-  midi.SendClickMsg(PackShortMsg(0x99, 60, 100));
+  midi.SendClickMsg(PackShortMsg(0x99, 60, 100), 0);
   EXPECT_EQ(service.calls.back(), (MidiCall{"ShortMsg", kClosedHandle, 0x643C99u}));
-  EXPECT_EQ(midi.LastResult, MidiResult::BadHandle);
+  EXPECT_EQ(midi.LastCallResult(), MidiResult::BadHandle);
   EXPECT_EQ(dialogs.messages.size(), 1u);
 }
 
@@ -182,8 +182,8 @@ TEST_F(MidiTest, OneCauseForBothPortsIsReportedOnce) {
   StartUp(1);
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_TRUE(dialogs.messages[0].text.starts_with(U"Hardware not ready!\n"));
-  EXPECT_EQ(midi.ChordOut, kClosedHandle);
-  EXPECT_EQ(midi.ClickOut, kClosedHandle);
+  EXPECT_EQ(midi.ChordPortHandle(), kClosedHandle);
+  EXPECT_EQ(midi.ClickPortHandle(), kClosedHandle);
 
   // A different cause for the mapper is still its own message.
   MidiRig other;
@@ -199,8 +199,8 @@ TEST_F(MidiTest, FailedSendIsSilent) {
   service.names = {"Synth"};
   StartUp(1);
   service.sendResult = MidiResult::NoDevice;
-  EXPECT_FALSE(midi.SendShortMsg(PackShortMsg(0xF8)));
-  EXPECT_EQ(midi.LastResult, MidiResult::NoDevice);
+  EXPECT_FALSE(midi.SendShortMsg(PackShortMsg(0xF8), 0));
+  EXPECT_EQ(midi.LastCallResult(), MidiResult::NoDevice);
   EXPECT_TRUE(dialogs.messages.empty());
 }
 
@@ -212,13 +212,13 @@ TEST_F(MidiTest, FailingQueryStopsTheListAndTheCountFollows) {
   EXPECT_EQ(dialogs.messages[0].text, U"Out of memory!");
   EXPECT_EQ(service.CallsOf("GetDevCaps").size(), 2u);
   EXPECT_EQ(menu.portCaptions, (std::map<int, Text>{{0, U"Device not enabled"}, {1, U"Synth"}}));
-  EXPECT_EQ(midi.OutDeviceCount, 1);
+  EXPECT_EQ(midi.PortCount(), 1);
   EXPECT_EQ(settings.ChordPort, 1);
-  EXPECT_EQ(service.DeviceOf(midi.ChordOut), 0);
+  EXPECT_EQ(service.DeviceOf(midi.ChordPortHandle()), 0);
 
   // The port handler never touches or opens an item the menu does not hold.
   midi.ChoosePort(2);
-  EXPECT_EQ(service.DeviceOf(midi.ChordOut), 0);
+  EXPECT_EQ(service.DeviceOf(midi.ChordPortHandle()), 0);
   EXPECT_EQ(menu.portChecks.count(2), 0u);
   midi.ChoosePort(0);
   EXPECT_EQ(FakePortMenu::Checked(menu.portChecks), std::vector<int>{0});
@@ -229,11 +229,11 @@ TEST_F(MidiTest, CountBeyondSixteenBitsNeverTurnsNegative) {
   service.names = {"Synth", "USB Keyboard"};
   service.numDevs = 40000;
   StartUp(5);
-  EXPECT_EQ(midi.OutDeviceCount, 2);
+  EXPECT_EQ(midi.PortCount(), 2);
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].text, U"Bad Device ID! ");
   EXPECT_EQ(settings.ChordPort, 2);
-  EXPECT_EQ(service.DeviceOf(midi.ChordOut), 1);
+  EXPECT_EQ(service.DeviceOf(midi.ChordPortHandle()), 1);
 }
 
 TEST_F(MidiTest, ErrorTexts) {
@@ -290,8 +290,8 @@ TEST_F(MidiTest, ShutDownClosesBothPorts) {
   midi.CloseChordPort();
   midi.CloseClickPort();
   EXPECT_TRUE(service.open.empty());
-  EXPECT_EQ(midi.ChordOut, kClosedHandle);
-  EXPECT_EQ(midi.ClickOut, kClosedHandle);
+  EXPECT_EQ(midi.ChordPortHandle(), kClosedHandle);
+  EXPECT_EQ(midi.ClickPortHandle(), kClosedHandle);
   EXPECT_TRUE(dialogs.messages.empty());
 }
 

@@ -39,11 +39,11 @@ struct ChordPortRig {
   void StartUp(const std::string& rememberedName, int16_t storedPort) {
     midi.FillPortMenu();
     settings.ChordPort = storedPort;
-    midi.ChordPortName = rememberedName;
+    midi.RememberPortName(rememberedName);
     midi.ClampChordPort();
     midi.OpenMidiPorts();
   }
-  int32_t OpenDevice() const { return service.DeviceOf(midi.ChordOut); }
+  int32_t OpenDevice() const { return service.DeviceOf(midi.ChordPortHandle()); }
 
   test::FakeMidiOutService service;
   Settings settings;
@@ -57,7 +57,7 @@ TEST(ChordPortRefreshTest, AKeyboardPluggedInLaterIsOpenedWhenTheMenuIsReadAgain
   rig.service.names = {"Synth", "ALSA: Midi Through 14:0"};
   rig.StartUp("ALSA: Piano 20:0", 3);
   EXPECT_EQ(rig.settings.ChordPort, 0) << "a missing port is not replaced by another";
-  EXPECT_EQ(rig.midi.ChordOut, kClosedHandle);
+  EXPECT_EQ(rig.midi.ChordPortHandle(), kClosedHandle);
   EXPECT_TRUE(rig.dialogs.messages.empty());
 
   rig.service.names = {"Synth", "ALSA: Piano 24:0", "ALSA: Midi Through 14:0"};
@@ -70,7 +70,7 @@ TEST(ChordPortRefreshTest, AKeyboardPluggedInLaterIsOpenedWhenTheMenuIsReadAgain
   // Unplugged: closed, the menu loses the item, the name waits.
   rig.service.names = {"Synth"};
   rig.midi.RefreshPortMenu();
-  EXPECT_EQ(rig.midi.ChordOut, kClosedHandle);
+  EXPECT_EQ(rig.midi.ChordPortHandle(), kClosedHandle);
   EXPECT_EQ(rig.settings.ChordPort, 0);
   EXPECT_EQ(rig.menu.portCaptions,
             (std::map<int, Text>{{0, U"Device not enabled"}, {1, U"Synth"}}));
@@ -87,29 +87,29 @@ TEST(ChordPortRefreshTest, AnOpenPortFollowsItsNameAndIsOpenedAfresh) {
   ChordPortRig rig;
   rig.service.names = {"Synth", "JACK: piano:in"};
   rig.StartUp("", 2);  // a settings file from before names: the number stands
-  EXPECT_EQ(rig.midi.ChordPortName, "JACK: piano:in");
-  const int32_t handle = rig.midi.ChordOut;
+  EXPECT_EQ(rig.midi.ChosenPortName(), "JACK: piano:in");
+  const int32_t handle = rig.midi.ChordPortHandle();
 
   // The keyboard went and came back between two readings of the menu, behind a new port.
   rig.service.names = {"Synth", "JACK: organ:in", "JACK: piano:in"};
   rig.midi.RefreshPortMenu();
   EXPECT_EQ(rig.settings.ChordPort, 3);
-  EXPECT_NE(rig.midi.ChordOut, handle);
+  EXPECT_NE(rig.midi.ChordPortHandle(), handle);
   EXPECT_EQ(rig.OpenDevice(), 2);
   EXPECT_EQ(rig.service.DeviceOf(handle), -2) << "the old connection is closed";
 
   // A send fails mid-song: the report names the port by its name.
   rig.service.sendResult = MidiResult::NoDevice;
-  EXPECT_FALSE(rig.midi.SendShortMsg(PackShortMsg(0xF8)));
+  EXPECT_FALSE(rig.midi.SendShortMsg(PackShortMsg(0xF8), 0));
   rig.service.sendResult = MidiResult::Ok;
   rig.midi.ReportSendFailures();
   ASSERT_EQ(rig.dialogs.messages.size(), 1u);
   EXPECT_NE(rig.dialogs.messages[0].text.find(U"\"JACK: piano:in\""), Text::npos);
 
   rig.midi.ChoosePort(0);
-  EXPECT_EQ(rig.midi.ChordPortName, "");
+  EXPECT_EQ(rig.midi.ChosenPortName(), "");
   rig.midi.RefreshPortMenu();
-  EXPECT_EQ(rig.midi.ChordOut, kClosedHandle) << "\"Device not enabled\" stays chosen";
+  EXPECT_EQ(rig.midi.ChordPortHandle(), kClosedHandle) << "\"Device not enabled\" stays chosen";
 }
 
 class NoMenu : public ControlInputMenu {

@@ -329,7 +329,7 @@ TEST(RemotePreferencesTest, ControlsAndPortsAreRememberedByNameAcrossRuns) {
   Engine app(headless.For(chart, markers, clock, midiOut), RemoteSeams{input, menu});
   app.Startup(programDir);
   EXPECT_EQ(app.settings.ChordPort, 3);
-  EXPECT_EQ(midiOut.DeviceOf(app.midi.ChordOut), 2);
+  EXPECT_EQ(midiOut.DeviceOf(app.midi.ChordPortHandle()), 2);
   EXPECT_EQ(input.open, "ALSA: Pedal 32:0");
   EXPECT_EQ(menu.checked, 2);
   EXPECT_EQ(app.remoteControls.Assigned(RemoteAction::TempoUp),

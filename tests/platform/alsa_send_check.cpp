@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "midi/midi_out_service.h"
-#include "midi/short_message_sink.h"
+#include "midi/short_message.h"
 #include "platform/backend_quiet.h"
 #include "platform/realtime_priority.h"
 #include "platform/scheduled_send.h"

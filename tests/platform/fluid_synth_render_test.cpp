@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "midi/midi_out_service.h"
-#include "midi/short_message_sink.h"
+#include "midi/short_message.h"
 #include "platform/backend_quiet.h"
 #include "platform/fluid_synth_output.h"
 #include "platform/short_message_bytes.h"

@@ -12,7 +12,7 @@
 #include "engine/headless_seams.h"
 #include "jack_midi_receiver.h"
 #include "midi/midi_out_service.h"
-#include "midi/short_message_sink.h"
+#include "midi/short_message.h"
 #include "platform/backend_quiet.h"
 #include "platform/scheduled_send.h"
 #include "platform/steady_clock.h"

@@ -75,13 +75,13 @@ FollowHeard FollowOnJack(int ticks, double firstFrames, double lastFrames) {
     app.songs.Songs[1].Beats = 2;
     app.songs.Songs[1].Tempo = 120;
     app.midi.FillPortMenu();
-    app.midi.ChordPortName = "JACK: follow-receiver:in";
+    app.midi.RememberPortName("JACK: follow-receiver:in");
     app.midi.ClampChordPort();
     if (app.settings.ChordPort > 0) app.midi.OpenChordPort(app.settings.ChordPort - 1);
     app.controlInput.Name = "JACK: follow-keys:out";
     app.controlInput.Refresh();
     app.SetFollowKeyboardClock(true);
-    if (app.midi.ChordOut == kClosedHandle || app.controlInput.OpenPort().empty()) {
+    if (!app.midi.ChordPortOpen() || app.controlInput.OpenPort().empty()) {
       heard.faults.push_back("the chord port or the control input did not open");
       return heard;
     }

@@ -57,7 +57,7 @@ class JackPortsTest : public ::testing::Test {
   // Start-up as the program runs it, with `remembered` as the chord port of the last run.
   void StartUp(const std::string& remembered) {
     app->midi.FillPortMenu();
-    app->midi.ChordPortName = remembered;
+    app->midi.RememberPortName(remembered);
     app->midi.ClampChordPort();
     app->midi.OpenMidiPorts();
   }
@@ -84,7 +84,7 @@ TEST_F(JackPortsTest, AKeyboardThatAppearsAfterStartIsListedAndUsed) {
   ASSERT_EQ(service->GetDevCaps(static_cast<uint32_t>(app->settings.ChordPort - 1), name),
             MidiResult::Ok);
   EXPECT_EQ(name, "JACK: late-keyboard:in");
-  ASSERT_TRUE(app->midi.SendShortMsg(PackShortMsg(0x90, 60, 100)));
+  ASSERT_TRUE(app->midi.SendShortMsg(PackShortMsg(0x90, 60, 100), kSendAtOnce));
   EXPECT_EQ(keyboard.Wait(1, 3s), (std::vector<Bytes>{{0x90, 60, 100}}));
   EXPECT_TRUE(headless.dialogs.messages.empty());
 }
@@ -117,7 +117,7 @@ TEST_F(JackPortsTest, AKeyboardThatQuitsMidSongIsReportedOnceAfterTheSongWhichPl
   test::JackMidiReceiver again("leaving-keyboard");
   ASSERT_TRUE(again.Ready());
   app->midi.RefreshPortMenu();
-  ASSERT_TRUE(app->midi.SendShortMsg(PackShortMsg(0xFC)));
+  ASSERT_TRUE(app->midi.SendShortMsg(PackShortMsg(0xFC), kSendAtOnce));
   EXPECT_EQ(again.Wait(1, 3s), (std::vector<Bytes>{{0xFC}}));
 }
 

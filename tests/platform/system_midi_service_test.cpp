@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "fake_backends.h"
-#include "midi/short_message_sink.h"
+#include "midi/short_message.h"
 #include "platform/short_message_bytes.h"
 
 namespace vamplet {

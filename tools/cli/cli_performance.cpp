@@ -24,7 +24,8 @@ CliPerformance::CliPerformance(const PerformanceOptions& options, PlayClock& clo
   settings.Repeat = options.repeat;
   settings.Chords = options.chords;
   // No window here: the advice speaks of this command, not of the Settings menu.
-  engine_.midi.advice = {U"Playing goes on without chords.", U"Playing goes on without clicks."};
+  engine_.midi.SetPortFailureAdvice(
+      {U"Playing goes on without chords.", U"Playing goes on without clicks."});
   Preferences& preferences = engine_.preferences;
   preferences.keyboard = options.keyboard;
   preferences.exactChords = options.exactChords;
@@ -32,8 +33,7 @@ CliPerformance::CliPerformance(const PerformanceOptions& options, PlayClock& clo
   preferences.chordChannel = options.chordChannel;
   preferences.transpose = options.transpose;
   preferences.seamlessRepeat = options.seamless;
-  recorder_.SetChordSource(
-      [this] { return engine_.voicing.CurRoot >= 0 ? engine_.voicing.CurChord : SpelledChord(); });
+  recorder_.SetChordSource([this] { return engine_.conductor.SoundingChord(); });
 }
 
 void CliPerformance::UseSongs(std::vector<SongRecord> songs) { givenSongs_ = std::move(songs); }
@@ -67,7 +67,7 @@ void CliPerformance::OpenPorts(int portItem) {
   MidiResult chordPortError = MidiResult::Ok;
   if (portItem > 0) {
     midi.OpenChordPort(portItem - 1);
-    if (midi.ChordOut == kClosedHandle) chordPortError = midi.LastResult;
+    if (!midi.ChordPortOpen()) chordPortError = midi.LastCallResult();
   }
   // The clicks sound through the built-in synthesizer, which a machine without sound cannot
   // start: a performance without clicks does not need it.

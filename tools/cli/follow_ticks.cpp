@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "midi/short_message_sink.h"
+#include "midi/short_message.h"
 #include "player/player.h"
 
 namespace vamplet {

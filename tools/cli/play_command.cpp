@@ -47,7 +47,7 @@ int PlayCommand(const Args& args) {
   if (const int status = performance.Load(); status != 0) return status;
 
   performance.midi().FillPortMenu();
-  if (*options.port > performance.midi().OutDeviceCount) {
+  if (*options.port > performance.midi().PortCount()) {
     std::fprintf(stderr,
                  "vamplet-cli play: there is no port %d; 'vamplet-cli ports' lists the ports.\n",
                  *options.port);

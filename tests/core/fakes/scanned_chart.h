@@ -16,24 +16,23 @@ inline std::vector<std::string> ScannedChart(const Text& chart, bool readSlashCh
   static const ChordTypeTable types;
   FakeChartView view(chart);
   ChartScanner scanner(view, types);
-  scanner.SeekMode = true;
-  scanner.ReadSlashChords = readSlashChords;
+  scanner.SetReadsSlashChords(readSlashChords);
   std::vector<std::string> measures;
   scanner.NextChartLine();
   for (;;) {
-    scanner.ReadMeasure();
-    if (scanner.MeasuresRead == 0) break;
+    const Measure read = scanner.SeekMeasure();
+    if (scanner.MeasuresRead() == 0) break;
     std::string measure;
     int last = kMaxBeats;
-    while (last > 1 && scanner.BeatRoot[last - 1] < 0) --last;
+    while (last > 1 && read.chords[static_cast<size_t>(last - 1)].root < 0) --last;
     for (int beat = 1; beat <= last; ++beat) {
       if (beat > 1) measure += ' ';
-      const int16_t root = scanner.BeatRoot[beat - 1];
-      measure += root < 0 ? std::string("-")
-                          : std::to_string(root) + ":" +
-                                ToUtf8(types.ChordTypes[scanner.BeatType[beat - 1]].Name);
+      const SpelledChord& chord = read.chords[static_cast<size_t>(beat - 1)];
+      measure += chord.root < 0
+                     ? std::string("-")
+                     : std::to_string(chord.root) + ":" + ToUtf8(types.ChordTypes[chord.type].Name);
     }
-    const Text brace = TrimSpaces(scanner.BraceText);
+    const Text brace = TrimSpaces(read.brace);
     if (!brace.empty()) measure += " {" + ToUtf8(brace) + "}";
     measures.push_back(measure);
   }

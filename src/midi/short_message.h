@@ -1,4 +1,4 @@
-// The seam through which chords, clock, Start and Stop reach the chord port.
+// Short MIDI messages: the packed form the chord port takes, and the chord notes' bytes.
 #pragma once
 
 #include <cstdint>
@@ -16,12 +16,5 @@ constexpr uint32_t PackShortMsg(int status, int data1 = 0, int data2 = 0) {
   return static_cast<uint32_t>(status) + static_cast<uint32_t>(data1) * 256u +
          static_cast<uint32_t>(data2) * 65536u;
 }
-
-class ShortMessageSink {
- public:
-  virtual ~ShortMessageSink() = default;
-  // Sends one message to the chord port; false when nothing was sent.
-  virtual bool SendShortMsg(uint32_t message) = 0;
-};
 
 }  // namespace vamplet
