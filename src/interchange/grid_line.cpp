@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "interchange/chord_names.h"
+#include "interchange/lyric_chords.h"
 
 namespace vamplet {
 
@@ -60,24 +61,7 @@ Text SpacedBars(const Text& line) {
   return out;
 }
 
-std::vector<Text> GridWords(const Text& spaced) {
-  const Text line = SpacedBars(spaced);
-  std::vector<Text> words;
-  Text word;
-  bool inBraces = false;
-  for (char32_t c : line) {
-    if (c == U'{') inBraces = true;
-    if (c == U'}') inBraces = false;
-    if ((c == U' ' || c == U'\t') && !inBraces) {
-      if (!word.empty()) words.push_back(word);
-      word.clear();
-    } else {
-      word += c;
-    }
-  }
-  if (!word.empty()) words.push_back(word);
-  return words;
-}
+std::vector<Text> GridWords(const Text& spaced) { return SpaceSeparated(SpacedBars(spaced), true); }
 
 // "C~G": the chart symbols joined by "~", or nothing when a part is no chord name.
 std::optional<Text> SharedCell(const Text& word, int transpose, std::vector<Text>& report) {

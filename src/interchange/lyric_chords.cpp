@@ -33,11 +33,14 @@ void StartMeasureUnlessShared(std::vector<std::vector<Text>>& groups, bool adjac
 
 }  // namespace
 
-std::vector<Text> SpaceSeparated(const Text& line) {
+std::vector<Text> SpaceSeparated(const Text& line, bool keepBraces) {
   std::vector<Text> words;
   Text word;
+  bool inBraces = false;
   for (char32_t c : line) {
-    if (c == U' ' || c == U'\t') {
+    if (keepBraces && c == U'{') inBraces = true;
+    if (keepBraces && c == U'}') inBraces = false;
+    if ((c == U' ' || c == U'\t') && !inBraces) {
       if (!word.empty()) words.push_back(word);
       word.clear();
     } else {

@@ -33,7 +33,8 @@ bool IsChordLine(const Text& line);
 std::vector<ChartMeasure> ReadChordLine(const Text& line, int beats, int transpose,
                                         std::vector<Text>& approximations);
 
-// The words of `line` between spaces and tabs.
-std::vector<Text> SpaceSeparated(const Text& line);
+// The words of `line` between spaces and tabs; with `keepBraces`, a space between braces
+// stays inside its word, so a grid cell's "{text with spaces}" is one word.
+std::vector<Text> SpaceSeparated(const Text& line, bool keepBraces = false);
 
 }  // namespace vamplet
