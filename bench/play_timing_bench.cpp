@@ -130,19 +130,16 @@ int main(int argc, char** argv) {
   QuietMarkers markers;
   test::DueTimeRecorder port;
   HeadlessSeams headless;
-  Engine engine(Seams{headless.dialogs, headless.display, box, markers, headless.portMenu,
-                      headless.settingsDisplay, headless.controls, clock, port, headless.shell,
-                      host, ui});
+  Engine engine(headless.For(box, markers, clock, port, {.host = &host, .ui = &ui}));
   engine.settings.Intro = false;
   engine.settings.Fill = true;
   engine.settings.ChordPort = 1;
-  engine.songs.Songs.resize(2);
-  engine.songs.SongCount = 1;
-  engine.songs.CurrentSong = 1;
-  engine.songs.Songs[1].Beats = 4;
-  engine.songs.Songs[1].Tempo = static_cast<int16_t>(tempo);
-  engine.songs.Songs[1].Title = U"Timing";
-  engine.songs.Songs[1].SongText = chart;
+  SongRecord song;
+  song.Title = U"Timing";
+  song.Beats = 4;
+  song.Tempo = static_cast<int16_t>(tempo);
+  song.SongText = chart;
+  engine.songs.HoldOnly(song);
   engine.midi.OpenMidiPorts();
 
   // The stage view follows the performance's posts on this thread, as in the window program.

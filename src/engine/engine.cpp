@@ -390,10 +390,7 @@ Outcome Engine::ExportMidiFile(const Text& path) {
   performance.preferences = preferences;
   performance.preferences.playNextSong = false;
   performance.preferences.followKeyboardClock = false;
-  performance.songs.Songs.resize(2);
-  performance.songs.SongCount = 1;
-  performance.songs.CurrentSong = 1;
-  performance.songs.Songs[1] = *song;
+  performance.songs.HoldOnly(*song);
   performance.conductor.SetNotesWithChordMessages(true);
   if (const Outcome playable = performance.player.CheckPlayable(); playable.failed())
     return playable;

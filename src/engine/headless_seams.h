@@ -83,13 +83,24 @@ class NullShell : public ShellWindows {
   void Quit() override {}
 };
 
+// Seams a caller brings instead of the stand-ins: fakes that journal, a timing thread, a
+// queue of its own. Each one left out is the stand-in's.
+struct OwnSeams {
+  Dialogs* dialogs = nullptr;
+  SongDisplay* display = nullptr;
+  SettingsDisplay* settingsDisplay = nullptr;
+  PlayControls* controls = nullptr;
+  ShellWindows* shell = nullptr;
+  PerformanceHost* host = nullptr;
+  UiQueue* ui = nullptr;
+};
+
 // Everything the engine needs besides the chart, the key markers, the clock and the MIDI
-// output, for a run without windows on the caller's thread.
+// output, for a run without windows on the caller's thread; the one way an engine without
+// windows is composed.
 struct HeadlessSeams {
-  Seams For(ChartView& chart, KeyMarkers& markers, PlayClock& clock, MidiOutService& midi) {
-    return Seams{dialogs,  display, chart, markers, portMenu, settingsDisplay,
-                 controls, clock,   midi,  shell,   host,     ui};
-  }
+  Seams For(ChartView& chart, KeyMarkers& markers, PlayClock& clock, MidiOutService& midi,
+            const OwnSeams& own = {});
 
   CapturingDialogs dialogs;
   NullSongDisplay display;

@@ -36,6 +36,13 @@ void SongCollection::ResetForRead() {
   SongCount = 0;
 }
 
+void SongCollection::HoldOnly(const SongRecord& song) {
+  ResetForRead();
+  Songs[1] = song;
+  SongCount = 1;
+  CurrentSong = 1;
+}
+
 bool SongCollection::Grow() {
   if (SongCapacity > kMaxSongCapacity - kCapacityStep) return false;
   SongCapacity = static_cast<int16_t>(SongCapacity + kCapacityStep);

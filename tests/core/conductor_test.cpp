@@ -15,6 +15,7 @@
 #include "player/play_recorder.h"
 #include "player/virtual_clock.h"
 #include "remote/remote_action.h"
+#include "fakes/timed_song.h"
 
 namespace vamplet {
 namespace {
@@ -138,11 +139,7 @@ struct Rig {
     settings.Repeat = false;
     settings.ChordPort = 1;
     engine.preferences.keyboard = keyboard;
-    engine.songs.Songs.resize(2);
-    engine.songs.SongCount = 1;
-    engine.songs.CurrentSong = 1;
-    engine.songs.Songs[1].Beats = 2;
-    engine.songs.Songs[1].Tempo = 125;
+    engine.songs.HoldOnly(test::TimedSong(2, 125));
     engine.midi.OpenMidiPorts();
   }
   Lines Play(int32_t selStart = 0, int32_t selLength = 0) {
@@ -352,11 +349,7 @@ TEST(ConductorTest, ASysExTheChordPortRefusesIsReportedAfterTheSong) {
   Engine engine(headless.For(recorder, recorder, clock, recorder));
   engine.preferences.keyboard = "yamaha";
   engine.settings.ChordPort = 1;
-  engine.songs.Songs.resize(2);
-  engine.songs.SongCount = 1;
-  engine.songs.CurrentSong = 1;
-  engine.songs.Songs[1].Beats = 2;
-  engine.songs.Songs[1].Tempo = 125;
+  engine.songs.HoldOnly(test::TimedSong(2, 125));
   engine.midi.OpenMidiPorts();
   engine.player.TogglePlay();
   ASSERT_EQ(headless.dialogs.messages.size(), 1u);

@@ -165,8 +165,9 @@ class RemoteDispatchTest : public ::testing::Test {
   test::FakeKeyMarkers markers;
   test::FakePlayControls controls;
   HeadlessSeams headless;
-  Engine app{Seams{dialogs, display, chart, markers, headless.portMenu, headless.settingsDisplay,
-                   controls, clock, midiOut, headless.shell, host, ui},
+  Engine app{headless.For(chart, markers, clock, midiOut,
+                          {.dialogs = &dialogs, .display = &display, .controls = &controls,
+                           .host = &host, .ui = &ui}),
              RemoteSeams{input, menu}};
 };
 

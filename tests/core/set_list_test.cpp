@@ -47,9 +47,7 @@ struct Rig {
   VirtualClock clock;
   PlayRecorder recorder{clock, Text()};
   HeadlessSeams headless;
-  Engine engine{Seams{dialogs, headless.display, recorder, recorder, headless.portMenu,
-                      headless.settingsDisplay, headless.controls, clock, recorder, headless.shell,
-                      headless.host, headless.ui}};
+  Engine engine{headless.For(recorder, recorder, clock, recorder, {.dialogs = &dialogs})};
 };
 
 TEST(SetListTest, FileRoundTripKeepsOrderRepeatsAndLettersBeyondAscii) {

@@ -161,11 +161,10 @@ void PlayMarkedChart(PlayClock& clock, PlayRecorder& recorder, MidiOutService& o
   engine.settings.Intro = false;
   engine.settings.Fill = false;
   engine.settings.ChordPort = chordPort;
-  engine.songs.Songs.resize(2);
-  engine.songs.SongCount = 1;
-  engine.songs.CurrentSong = 1;
-  engine.songs.Songs[1].Beats = 1;
-  engine.songs.Songs[1].Tempo = 600;
+  SongRecord song;
+  song.Beats = 1;
+  song.Tempo = 600;
+  engine.songs.HoldOnly(song);
   engine.midi.OpenMidiPorts();
   recorder.SelectChart(0, 0);
   engine.player.TogglePlay();

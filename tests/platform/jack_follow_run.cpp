@@ -9,6 +9,7 @@
 #include "engine/headless_seams.h"
 #include "fakes/fake_chart_view.h"
 #include "fakes/fake_key_markers.h"
+#include "fakes/timed_song.h"
 #include "jack_clock_source.h"
 #include "jack_midi_receiver.h"
 #include "platform/rtmidi_input.h"
@@ -62,18 +63,12 @@ FollowHeard FollowOnJack(int ticks, double firstFrames, double lastFrames) {
   FakeChartView chart{FakeChartView::Crlf(measures + "\n")};
   FakeKeyMarkers markers;
   {
-    Engine app(Seams{headless.dialogs, headless.display, chart, markers, headless.portMenu,
-                     headless.settingsDisplay, headless.controls, clock, *service, headless.shell,
-                     host, ui},
+    Engine app(headless.For(chart, markers, clock, *service, {.host = &host, .ui = &ui}),
                RemoteSeams{input, menu});
     app.settings.Intro = false;
     app.settings.Fill = false;
     app.settings.Chords = true;
-    app.songs.Songs.resize(2);
-    app.songs.SongCount = 1;
-    app.songs.CurrentSong = 1;
-    app.songs.Songs[1].Beats = 2;
-    app.songs.Songs[1].Tempo = 120;
+    app.songs.HoldOnly(test::TimedSong(2, 120));
     app.midi.FillPortMenu();
     app.midi.ChordPortName = "JACK: follow-receiver:in";
     app.midi.ClampChordPort();

@@ -10,6 +10,7 @@
 #include "engine/headless_seams.h"
 #include "fakes/fake_chart_view.h"
 #include "fakes/fake_key_markers.h"
+#include "fakes/timed_song.h"
 #include "jack_midi_receiver.h"
 #include "jack_midi_sender.h"
 #include "platform/backend_quiet.h"
@@ -44,11 +45,7 @@ class JackPortsTest : public ::testing::Test {
     settings.Intro = false;
     settings.Fill = false;
     settings.Chords = true;
-    app->songs.Songs.resize(2);
-    app->songs.SongCount = 1;
-    app->songs.CurrentSong = 1;
-    app->songs.Songs[1].Beats = 2;
-    app->songs.Songs[1].Tempo = 240;  // a beat every 250 ms
+    app->songs.HoldOnly(test::TimedSong(2, 240));  // a beat every 250 ms
   }
   void TearDown() override {
     if (app) app->player.Abort();

@@ -13,6 +13,7 @@
 #include "engine/headless_seams.h"
 #include "fakes/fake_chart_view.h"
 #include "fakes/fake_key_markers.h"
+#include "fakes/timed_song.h"
 #include "platform/steady_clock.h"
 #include "platform/threaded_performance.h"
 #include "poll_until.h"
@@ -30,11 +31,7 @@ struct ThreadRig {
     settings.Fill = false;
     settings.ChordPort = 1;
     SongCollection& songs = engine.songs;
-    songs.Songs.resize(2);
-    songs.SongCount = 1;
-    songs.CurrentSong = 1;
-    songs.Songs[1].Beats = 2;
-    songs.Songs[1].Tempo = tempo;
+    songs.HoldOnly(test::TimedSong(2, tempo));
     engine.midi.OpenMidiPorts();
   }
   ~ThreadRig() { engine.player.Abort(); }
@@ -67,9 +64,7 @@ struct ThreadRig {
   test::FakeKeyMarkers markers;
   DueTimeRecorder midi;
   HeadlessSeams headless;
-  Engine engine{Seams{headless.dialogs, headless.display, chart, markers, headless.portMenu,
-                      headless.settingsDisplay, headless.controls, clock, midi, headless.shell,
-                      host, ui}};
+  Engine engine{headless.For(chart, markers, clock, midi, {.host = &host, .ui = &ui})};
 };
 
 TEST(TimingThreadTest, AWindowThreadBlockedForLongStretchesDelaysNoTick) {

@@ -12,6 +12,7 @@
 #include "fake_song_display.h"
 #include "player/play_recorder.h"
 #include "player/virtual_clock.h"
+#include "timed_song.h"
 
 namespace vamplet::test {
 
@@ -37,11 +38,7 @@ struct Rig {
     settings.Repeat = false;
     settings.Chords = true;
     settings.ChordPort = 1;
-    songs.Songs.resize(2);
-    songs.SongCount = 1;
-    songs.CurrentSong = 1;
-    songs.Songs[1].Beats = beats;
-    songs.Songs[1].Tempo = tempo;
+    songs.HoldOnly(TimedSong(beats, tempo));
     midi.OpenMidiPorts();
   }
 
@@ -67,9 +64,8 @@ struct Rig {
   FakeDialogs dialogs;
   FakePlayControls controls;
   HeadlessSeams headless;
-  Engine engine{Seams{dialogs, display, recorder, recorder, headless.portMenu,
-                      headless.settingsDisplay, controls, clock, recorder, headless.shell,
-                      headless.host, headless.ui}};
+  Engine engine{headless.For(recorder, recorder, clock, recorder,
+                             {.dialogs = &dialogs, .display = &display, .controls = &controls})};
   Settings& settings = engine.settings;
   SongCollection& songs = engine.songs;
   Midi& midi = engine.midi;
