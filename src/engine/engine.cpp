@@ -8,9 +8,7 @@
 
 #include "chordfile/chord_file.h"
 #include "core/safe_file.h"
-#include "engine/headless_seams.h"
-#include "player/play_recorder.h"
-#include "player/smf_writer.h"
+#include "engine/performance_recording.h"
 #include "player/virtual_clock.h"
 #include "setlist/set_list_file.h"
 #include "settings/preferences_file.h"
@@ -381,9 +379,8 @@ Outcome Engine::ExportMidiFile(const Text& path) {
   if (song == nullptr) return Outcome::Failed(U"There is no song to export.");
   // The performance plays once more on a virtual clock, to a recorder instead of a port.
   VirtualClock clock;
-  PlayRecorder recorder(clock, song->SongText);
-  HeadlessSeams headless;
-  Engine performance(headless.For(recorder, recorder, clock, recorder));
+  PerformanceRecording recording(clock);
+  Engine& performance = recording.engine();
   performance.settings = settings;
   performance.settings.ChordPort = 1;  // the recorder's chord port
   performance.settings.Repeat = false;
@@ -391,22 +388,11 @@ Outcome Engine::ExportMidiFile(const Text& path) {
   performance.preferences.playNextSong = false;
   performance.preferences.followKeyboardClock = false;
   performance.songs.HoldOnly(*song);
+  recording.recorder().SetChartText(song->SongText);
   performance.conductor.SetNotesWithChordMessages(true);
-  if (const Outcome playable = performance.player.CheckPlayable(); playable.failed())
-    return playable;
   performance.midi.OpenMidiPorts();
-  recorder.SetChordSource([&performance] {
-    return performance.voicing.CurRoot >= 0 ? performance.voicing.CurChord : SpelledChord();
-  });
-  recorder.SelectChart(0, 0);
-  recorder.Clear();
-  performance.player.TogglePlay();
-  SmfSong smf;
-  smf.title = song->Title;
-  smf.chart = song->SongText;
-  smf.tempo = song->Tempo;
-  smf.beats = song->Beats;
-  return ReplaceFileBytes(path, BuildSmf(recorder.Events(), smf));
+  if (const Outcome played = recording.Play(0, 0); played.failed()) return played;
+  return ReplaceFileBytes(path, recording.Smf());
 }
 
 void Engine::SetFollowKeyboardClock(bool on) {

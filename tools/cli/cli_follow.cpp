@@ -22,8 +22,8 @@ int CliPerformance::RecordFollowing(VirtualClock& clock, std::vector<ClockMessag
     std::fprintf(stderr, "vamplet-cli: %s\n", ToUtf8(playable.message()).c_str());
     status = 1;
   } else {
-    recorder_.SelectChart(options_.selStart, options_.selLength);
-    recorder_.Clear();
+    recorder().SelectChart(options_.selStart, options_.selLength);
+    recorder().Clear();
     // What the window's thread does with the keyboard's messages while nothing plays.
     while (const std::optional<ClockMessage> message = script.AwaitNext())
       engine_.follower.Transport(*message);

@@ -7,15 +7,12 @@
 #include "chordfile/chord_file.h"
 #include "chords/unknown_chords.h"
 #include "interchange/import_commands.h"
-#include "player/smf_writer.h"
 
 namespace vamplet {
 
 CliPerformance::CliPerformance(const PerformanceOptions& options, PlayClock& clock,
                                MidiOutService* output)
-    : options_(options),
-      recorder_(clock, Text()),
-      engine_(seams_.For(recorder_, recorder_, clock, output ? *output : recorder_)) {
+    : options_(options), recording_(clock, output), engine_(recording_.engine()) {
   Settings& settings = engine_.settings;
   settings.Fingering = static_cast<Fingering>(options.fingering);
   settings.ChordChannel = static_cast<int16_t>(options.channel - 1);
@@ -32,8 +29,6 @@ CliPerformance::CliPerformance(const PerformanceOptions& options, PlayClock& clo
   preferences.chordChannel = options.chordChannel;
   preferences.transpose = options.transpose;
   preferences.seamlessRepeat = options.seamless;
-  recorder_.SetChordSource(
-      [this] { return engine_.voicing.CurRoot >= 0 ? engine_.voicing.CurChord : SpelledChord(); });
 }
 
 void CliPerformance::UseSongs(std::vector<SongRecord> songs) { givenSongs_ = std::move(songs); }
@@ -49,7 +44,7 @@ int CliPerformance::Load() {
     std::fprintf(stderr, "vamplet-cli: %s\n", ToUtf8(read.message()).c_str());
     return 1;
   }
-  seams_.dialogs.messages.clear();
+  recording_.dialogs().messages.clear();
   if (options_.song > engine_.songs.SongCount) {
     std::fprintf(stderr, "vamplet-cli: --song %d: \"%s\" holds %d song%s.\n", options_.song,
                  options_.file.c_str(), engine_.songs.SongCount,
@@ -57,7 +52,7 @@ int CliPerformance::Load() {
     return 2;
   }
   engine_.songs.CurrentSong = static_cast<int16_t>(options_.song);
-  recorder_.SetChartText(engine_.songs.Current()->SongText);
+  recorder().SetChartText(engine_.songs.Current()->SongText);
   return 0;
 }
 
@@ -80,15 +75,10 @@ void CliPerformance::ClosePorts() {
 }
 
 bool CliPerformance::Play() {
-  const Outcome playable = engine_.player.CheckPlayable();
-  if (playable.failed()) {
-    std::fprintf(stderr, "vamplet-cli: %s\n", ToUtf8(playable.message()).c_str());
-    return false;
-  }
-  recorder_.SelectChart(options_.selStart, options_.selLength);
-  recorder_.Clear();
-  engine_.player.TogglePlay();
-  return true;
+  const Outcome played = recording_.Play(options_.selStart, options_.selLength);
+  if (played.failed())
+    std::fprintf(stderr, "vamplet-cli: %s\n", ToUtf8(played.message()).c_str());
+  return played.ok();
 }
 
 void CliPerformance::ReportUnknownChords() {
@@ -99,18 +89,9 @@ void CliPerformance::ReportUnknownChords() {
 }
 
 void CliPerformance::ReportMessages() {
-  for (const Text& message : seams_.dialogs.messages)
+  for (const Text& message : recording_.dialogs().messages)
     std::fprintf(stderr, "vamplet-cli: %s\n", ToUtf8(message).c_str());
-  seams_.dialogs.messages.clear();
-}
-
-std::string CliPerformance::Smf() {
-  SmfSong smf;
-  smf.title = song().Title;
-  smf.chart = song().SongText;
-  smf.tempo = song().Tempo;
-  smf.beats = song().Beats;
-  return BuildSmf(recorder_.Events(), smf);
+  recording_.dialogs().messages.clear();
 }
 
 int CliPerformance::Record(VirtualClock& clock) {
