@@ -32,18 +32,6 @@ void SetBox(QLineEdit* box, const Text& text) {
   box->setCursorPosition(0);
 }
 
-void SetItem(QMenu* menu, std::vector<QAction*>& items, int index, const Text& caption,
-             MainWindow& window, const std::function<void(int)>& click) {
-  if (index < 0) return;
-  while (static_cast<int>(items.size()) <= index) window.AddMenuItem(menu, items, click);
-  items[static_cast<size_t>(index)]->setText(ToQString(caption));
-}
-
-void CheckItem(std::vector<QAction*>& items, int index, bool checked) {
-  if (index >= 0 && index < static_cast<int>(items.size()))
-    items[static_cast<size_t>(index)]->setChecked(checked);
-}
-
 }  // namespace
 
 void QtSongDisplay::SetTitleBox(const Text& text) { SetBox(window_.Strip->Title, text); }
@@ -60,41 +48,6 @@ void QtSongDisplay::SetTempoCaption(const Text& caption) {
 void QtSongDisplay::FocusTitleBox() { window_.Strip->Title->setFocus(); }
 void QtSongDisplay::DiscardSelectionList() { window_.selectDialog.reset(); }
 
-void QtPortMenu::SetPortItem(int index, const Text& caption) {
-  Engine& app = window_.App();
-  SetItem(window_.mnuSetPortChords, window_.mnuChordsPort, index, caption, window_,
-          [&app](int i) { app.midi.ChoosePort(i); });
-}
-void QtPortMenu::CheckPortItem(int index, bool checked) {
-  CheckItem(window_.mnuChordsPort, index, checked);
-}
-void QtPortMenu::SetPortItemCount(int count) {
-  std::vector<QAction*>& items = window_.mnuChordsPort;
-  while (static_cast<int>(items.size()) > std::max(count, 1)) {
-    delete items.back();
-    items.pop_back();
-  }
-}
-void QtPortMenu::SetChannelItem(int index, const Text& caption) {
-  Engine& app = window_.App();
-  SetItem(window_.mnuSetChannelChords, window_.mnuChordsChannel, index, caption, window_,
-          [&app](int i) { app.midi.ChooseChannel(i); });
-}
-void QtPortMenu::CheckChannelItem(int index, bool checked) {
-  CheckItem(window_.mnuChordsChannel, index, checked);
-}
-
-void QtSettingsDisplay::CheckFingeringMenu() {
-  const Fingering fingering = window_.App().settings.Fingering;
-  const bool exact = window_.App().preferences.exactChords;
-  for (size_t i = 0; i < window_.mnuSetChordItems.size(); ++i)
-    window_.mnuSetChordItems[i]->setChecked(!exact && static_cast<size_t>(fingering) == i);
-  window_.mnuSetChordExact->setChecked(exact);
-}
-void QtSettingsDisplay::CheckTextSizeMenu() {
-  CheckItem(window_.mnuText, TextSizeItem(window_.App().settings.TextSize), true);
-}
-void QtSettingsDisplay::CheckChannelMenu() { window_.App().midi.CheckChannelMenu(); }
 void QtSettingsDisplay::ShowCheckBoxes() {
   const Settings& settings = window_.App().settings;
   KeyStrip& strip = *window_.Strip;
@@ -110,17 +63,6 @@ void QtPlayControls::SetPlayCaption(const Text& caption) {
 void QtPlayControls::SetPlayControlsEnabled(bool enabled) {
   window_.playControlsEnabled = enabled;
   window_.updateActions();
-}
-
-void QtShell::CreateTextSizeItems() {
-  Engine& app = window_.App();
-  for (size_t i = 0; i < kTextSizes.size(); ++i)
-    SetItem(window_.mnuSetText, window_.mnuText, static_cast<int>(i), NumberText(kTextSizes[i]),
-            window_, [&app](int index) { app.ChooseTextSize(index); });
-}
-
-void QtShell::CheckTextSizeItem(int index, bool checked) {
-  CheckItem(window_.mnuText, index, checked);
 }
 
 void QtShell::SizeMainWindow() {
@@ -210,7 +152,7 @@ void QtShell::PlaceHelpViewer(QWidget& viewer) {
 
 void QtShell::ShowTranspose(int semitones) {
   window_.Strip->ShowTranspose(semitones);
-  window_.updateTransposeMenu(semitones);
+  window_.updateActions();
 }
 
 void QtShell::Quit() {
@@ -221,6 +163,22 @@ void QtShell::Quit() {
   // The program ends at once, also from inside the playback wait, which must not resume.
   std::fflush(nullptr);
   std::_Exit(EXIT_SUCCESS);
+}
+
+WindowSeams::WindowSeams(MainWindow& window, int splashMs, std::function<void()> exitProcess)
+    : songDisplay(window),
+      settingsDisplay(window),
+      playControls(window),
+      shell(window, splashMs, std::move(exitProcess)),
+      queuedUi(window) {}
+
+Seams WindowSeams::For(Dialogs& dialogs, ChartView& chart, KeyMarkers& markers, PlayClock& clock,
+                       MidiOutService& midi, PerformanceHost* timingThread) {
+  PerformanceHost& host = timingThread ? *timingThread : inlinePerformance;
+  // What a timing thread shows reaches the window through its event queue; inline, at once.
+  UiQueue& ui = timingThread ? static_cast<UiQueue&>(queuedUi) : immediateUi;
+  return Seams{dialogs, songDisplay, chart, markers, settingsDisplay, playControls, clock,
+               midi,    shell,       host,  ui};
 }
 
 }  // namespace vamplet

@@ -32,28 +32,22 @@ class NoMidiInput : public MidiInService {
   void Close() override {}
 };
 
-class NoControlInputMenu : public ControlInputMenu {
- public:
-  void ShowControlInputs(const std::vector<Text>&, int) override {}
-};
-
 constexpr int kTempoStep = 5;
 
 }  // namespace
 
-RemoteSeams NoControlInput() {
-  // Neither holds state, so every engine without a control input can share them.
+MidiInService& NoControlInput() {
+  // It holds no state, so every engine without a control input can share it.
   static NoMidiInput input;
-  static NoControlInputMenu menu;
-  return {input, menu};
+  return input;
 }
 
-Engine::Engine(const Seams& seams, const RemoteSeams& remote)
+Engine::Engine(const Seams& seams, MidiInService& controlInputService)
     : songs(settings, seams.songDisplay, seams.dialogs),
       performanceChart(seams.chart, seams.ui),
       performanceMarkers(seams.markers, seams.ui),
       scanner(performanceChart, chordTypes),
-      midi(seams.midiService, settings, seams.dialogs, seams.portMenu),
+      midi(seams.midiService, settings, seams.dialogs),
       voicing(chordTypes, settings, midi, performanceMarkers),
       conductor(preferences, settings, midi),
       player(songs, settings, preferences, performanceChart, scanner, voicing, midi, conductor,
@@ -63,7 +57,7 @@ Engine::Engine(const Seams& seams, const RemoteSeams& remote)
       recoveryCommands(songs, settings, seams.dialogs, files, recovery, autosave),
       editor(songs),
       drag(songs),
-      controlInput(remote.input, seams.ui, remote.menu, seams.dialogs),
+      controlInput(controlInputService, seams.ui, seams.dialogs),
       clockInbox(seams.clock, seams.ui),
       follower(player, clockInbox, seams.clock, seams.ui),
       seams_(seams) {
@@ -102,15 +96,11 @@ void Engine::Startup(const Text& workingDir) {
   if (settings.ProgramDir.empty() || settings.ProgramDir.back() != U'/')
     settings.ProgramDir += U'/';
   HelpFile = settings.ProgramDir + kHelpFileName;
-  shell.CreateTextSizeItems();
   chordTypes.InitChordTypes();
   shell.SizeMainWindow();
   shell.BuildKeyboard();
-  midi.FillChannelMenu();
   ReadSettings(settings, seams_.settingsDisplay);
   Warn(ReadPreferences(settings.ProgramDir, preferences));
-  // The fingering menu was checked from rifflo.CFG; the chord mode Exact lives here.
-  if (preferences.exactChords) seams_.settingsDisplay.CheckFingeringMenu();
   // A size from the menu was chosen in an earlier run: the chart shows it from the start.
   if (TextSizeItem(settings.TextSize) >= 0) shell.SetChartFontSize(settings.TextSize);
   // A chord file that another copy of the program has open is read only when the user says.
@@ -125,7 +115,7 @@ void Engine::Startup(const Text& workingDir) {
   shell.ShowSongWindow();
   // The window is on screen before the slow steps: listing the devices and starting the
   // built-in synthesizer, which loads its sound font. A port that fails is reported over it.
-  midi.FillPortMenu();
+  midi.ListPorts();
   midi.ChordPortName = preferences.chordPortName;
   midi.ClampChordPort();
   midi.ChordOut = kClosedHandle;
@@ -236,10 +226,7 @@ void Engine::ChooseExactChords() {
   SetExactChords(true);
 }
 
-void Engine::SetExactChords(bool exact) {
-  preferences.exactChords = exact;
-  seams_.settingsDisplay.CheckFingeringMenu();
-}
+void Engine::SetExactChords(bool exact) { preferences.exactChords = exact; }
 
 void Engine::ChooseKeyboard(KeyboardProfile profile) {
   preferences.keyboard = ProfileName(profile);
@@ -255,11 +242,8 @@ void Engine::ChooseKorgChordChannel(int channel) {
 
 void Engine::ChooseTextSize(int index) {
   if (index < 0 || index >= static_cast<int>(kTextSizes.size())) return;
-  for (size_t i = 0; i < kTextSizes.size(); ++i)
-    seams_.shell.CheckTextSizeItem(static_cast<int>(i), false);
-  settings.TextSize = kTextSizes[index];
+  settings.TextSize = kTextSizes[static_cast<size_t>(index)];
   seams_.shell.SetChartFontSize(settings.TextSize);
-  seams_.shell.CheckTextSizeItem(index, true);
 }
 
 void Engine::OpenSetList() {

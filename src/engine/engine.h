@@ -21,7 +21,6 @@
 #include "midi/midi.h"
 #include "midi/midi_in_service.h"
 #include "midi/midi_out_service.h"
-#include "midi/port_menu.h"
 #include "player/clock_inbox.h"
 #include "player/keyboard_follower.h"
 #include "player/performance_chart.h"
@@ -32,7 +31,6 @@
 #include "player/player.h"
 #include "player/ui_queue.h"
 #include "remote/control_input.h"
-#include "remote/control_input_menu.h"
 #include "remote/remote_controls.h"
 #include "setlist/set_list.h"
 #include "settings/preferences.h"
@@ -57,13 +55,10 @@ constexpr int kHelpCommandTopic = 1;
 constexpr int kHelpCommandContents = 3;
 constexpr int kHelpCommandHelpOnHelp = 4;
 
-// The window steps of start-up, shut-down and the menus that no other seam covers.
+// The window steps of start-up and shut-down that no other seam covers.
 class ShellWindows {
  public:
   virtual ~ShellWindows() = default;
-  // The text size items "8" to "56" of the Settings menu, each created and then captioned.
-  virtual void CreateTextSizeItems() = 0;
-  virtual void CheckTextSizeItem(int index, bool checked) = 0;
   // 12000 x 9000 twips outside, frame included, centred on the screen.
   virtual void SizeMainWindow() = 0;
   // The five markers and the 24 keys of the on-screen keyboard.
@@ -87,7 +82,6 @@ struct Seams {
   SongDisplay& songDisplay;
   ChartView& chart;
   KeyMarkers& markers;
-  PortMenu& portMenu;
   SettingsDisplay& settingsDisplay;
   PlayControls& playControls;
   PlayClock& clock;
@@ -98,16 +92,12 @@ struct Seams {
   UiQueue& ui;
 };
 
-// The control input and its menu; a run without one (the command line tool) has no ports.
-struct RemoteSeams {
-  MidiInService& input;
-  ControlInputMenu& menu;
-};
-RemoteSeams NoControlInput();
+// The control input of a run without one (the command line tool): it has no ports.
+MidiInService& NoControlInput();
 
 class Engine {
  public:
-  explicit Engine(const Seams& seams, const RemoteSeams& remote = NoControlInput());
+  explicit Engine(const Seams& seams, MidiInService& controlInput = NoControlInput());
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 

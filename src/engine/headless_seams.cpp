@@ -24,7 +24,6 @@ Seams HeadlessSeams::For(ChartView& chart, KeyMarkers& markers, PlayClock& clock
                pick(own.display, static_cast<SongDisplay&>(display)),
                chart,
                markers,
-               portMenu,
                pick(own.settingsDisplay, static_cast<SettingsDisplay&>(settingsDisplay)),
                pick(own.controls, static_cast<PlayControls&>(controls)),
                clock,

@@ -5,7 +5,6 @@
 
 #include "core/dialogs.h"
 #include "engine/engine.h"
-#include "midi/port_menu.h"
 #include "player/performance_host.h"
 #include "player/play_controls.h"
 #include "player/ui_queue.h"
@@ -45,16 +44,7 @@ class NullSongDisplay : public SongDisplay {
   void DiscardSelectionList() override {}
 };
 
-// A port menu and play controls with no windows behind them.
-class NullPortMenu : public PortMenu {
- public:
-  void SetPortItem(int, const Text&) override {}
-  void CheckPortItem(int, bool) override {}
-  void SetPortItemCount(int) override {}
-  void SetChannelItem(int, const Text&) override {}
-  void CheckChannelItem(int, bool) override {}
-};
-
+// Play controls with no windows behind them.
 class NullPlayControls : public PlayControls {
  public:
   void SetPlayCaption(const Text&) override {}
@@ -63,16 +53,11 @@ class NullPlayControls : public PlayControls {
 
 class NullSettingsDisplay : public SettingsDisplay {
  public:
-  void CheckFingeringMenu() override {}
-  void CheckTextSizeMenu() override {}
-  void CheckChannelMenu() override {}
   void ShowCheckBoxes() override {}
 };
 
 class NullShell : public ShellWindows {
  public:
-  void CreateTextSizeItems() override {}
-  void CheckTextSizeItem(int, bool) override {}
   void SizeMainWindow() override {}
   void BuildKeyboard() override {}
   void ShowSongWindow() override {}
@@ -104,7 +89,6 @@ struct HeadlessSeams {
 
   CapturingDialogs dialogs;
   NullSongDisplay display;
-  NullPortMenu portMenu;
   NullSettingsDisplay settingsDisplay;
   NullPlayControls controls;
   NullShell shell;

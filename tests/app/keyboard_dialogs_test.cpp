@@ -25,6 +25,7 @@
 #include "fakes/fake_midi_in_service.h"
 #include "fakes/fake_midi_out_service.h"
 #include "player/virtual_clock.h"
+#include "window_menus.h"
 
 namespace vamplet {
 
@@ -127,12 +128,12 @@ class KeyboardDialogsTest : public QObject {
     MainWindow& w = Start(&dialogs);
     Engine& app = w.App();
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
-      QVERIFY(WithModal([&w] { w.mnuSongDelete->trigger(); },
+      QVERIFY(WithModal([&w] { test::Action(w, "deleteSongAction")->trigger(); },
                         [key](QWidget& box) { QTest::keyClick(&box, key); }));
       QVERIFY(!app.songs.Songs[1].Deleted);
     }
     QVERIFY(WithModal(
-        [&w] { w.mnuSongDelete->trigger(); },
+        [&w] { test::Action(w, "deleteSongAction")->trigger(); },
         [](QWidget& box) { static_cast<QMessageBox&>(box).button(QMessageBox::Yes)->click(); }));
     QVERIFY(app.songs.Songs[1].Deleted);
   }
@@ -159,11 +160,11 @@ class KeyboardDialogsTest : public QObject {
     }
 
     MainWindow& w = Start();
-    w.mnuHelpContents->trigger();
+    test::Action(w, "contentsAction")->trigger();
     QVERIFY(w.helpViewer && w.helpViewer->isVisible());
     for (QWidget* inside : std::initializer_list<QWidget*>{
              w.helpViewer->findChild<QTextBrowser*>(), w.helpViewer->findChild<QListWidget*>()}) {
-      w.mnuHelpContents->trigger();
+      test::Action(w, "contentsAction")->trigger();
       QVERIFY(w.helpViewer->isVisible());
       QTest::keyClick(inside, Qt::Key_Escape);
       QVERIFY(!w.helpViewer->isVisible());
@@ -181,16 +182,16 @@ class KeyboardDialogsTest : public QObject {
     Engine& app = w.App();
     app.ChooseTextSize(4);
     app.ChooseFingering(Fingering::ThreeFinger);
-    emit w.mnuSetControlInput->aboutToShow();
-    emit w.mnuSetKeyboard->aboutToShow();
+    emit test::Menu(w, "controlInputMenu")->aboutToShow();
+    emit test::Menu(w, "keyboardMenu")->aboutToShow();
     // An empty caption: whichever item the first start marks.
     const std::pair<QMenu*, QString> menus[] = {
-        {w.mnuSetPortChords, ""},
-        {w.mnuSetChannelChords, "1"},
-        {w.mnuSetChord, "Three fingers"},
-        {w.mnuSetKeyboard, "Generic"},
-        {w.mnuSetText, "20"},
-        {w.mnuSetControlInput, "None"},
+        {test::Menu(w, "portMenu"), ""},
+        {test::Menu(w, "channelMenu"), "1"},
+        {test::Menu(w, "fingeringMenu"), "Three fingers"},
+        {test::Menu(w, "keyboardMenu"), "Generic"},
+        {test::Menu(w, "textSizeMenu"), "20"},
+        {test::Menu(w, "controlInputMenu"), "None"},
     };
     for (const auto& [menu, current] : menus) {
       QStringList checked;
@@ -215,10 +216,10 @@ class KeyboardDialogsTest : public QObject {
     const Text path = FromQString(dir_->filePath("out/gig"));
     QVERIFY(QDir(dir_->path()).mkdir("out"));
     dialogs.paths.push_back(path);
-    w.mnuFileExport->trigger();
+    test::Action(w, "exportAction")->trigger();
     QCOMPARE(w.statusBar()->currentMessage(),
              QStringLiteral("Exported to ") + dir_->filePath("out/gig.cho"));
-    w.mnuFileImport->trigger();  // cancelled
+    test::Action(w, "importAction")->trigger();  // cancelled
     QVERIFY(dialogs.fileDialogs.at(1).initialDir == FromQString(dir_->filePath("out/")));
     QVERIFY(dialogs.fileDialogs.at(1).title == Text(U"Import charts"));
 
@@ -266,7 +267,7 @@ class KeyboardDialogsTest : public QObject {
       w.activateWindow();
     }
     // The Contents item still opens the contents.
-    w.mnuHelpContents->trigger();
+    test::Action(w, "contentsAction")->trigger();
     QCOMPARE(w.helpViewer->CurrentContext(), 2000);
 
     HelpViewer* dialogHelp = nullptr;

@@ -34,6 +34,7 @@
 #include "platform/steady_clock.h"
 #include "player/virtual_clock.h"
 #include "settings/settings_file.h"
+#include "window_menus.h"
 
 namespace vamplet {
 
@@ -155,12 +156,12 @@ void MainWindowTest::firstStartInAnEmptyDirectory() {
   QCOMPARE(w.App().songs.SongCount, 1);
   for (QCheckBox* box : {strip.Chords, strip.Repeat, strip.Intro, strip.Fill})
     QVERIFY(!box->isChecked());
-  QCOMPARE(w.mnuChordsPort[0]->text(), QStringLiteral("Device not enabled"));
-  QVERIFY(w.mnuChordsPort[0]->isChecked());
-  QVERIFY(!w.mnuChordsPort[1]->isChecked());
-  QCOMPARE(w.mnuChordsChannel.size(), size_t{16});
-  QVERIFY(w.mnuChordsChannel[0]->isChecked());
-  for (QAction* item : w.mnuText) QVERIFY(!item->isChecked());
+  QCOMPARE(test::Choices(w, "portMenu")[0]->text(), QStringLiteral("Device not enabled"));
+  QVERIFY(test::Choices(w, "portMenu")[0]->isChecked());
+  QVERIFY(!test::Choices(w, "portMenu")[1]->isChecked());
+  QCOMPARE(test::Choices(w, "channelMenu").size(), size_t{16});
+  QVERIFY(test::Choices(w, "channelMenu")[0]->isChecked());
+  for (QAction* item : test::Choices(w, "textSizeMenu")) QVERIFY(!item->isChecked());
   QCOMPARE(strip.btnPlay->text(), QStringLiteral("Play"));
   QVERIFY(w.frmSong->isMaximized());
   QCOMPARE(w.frmSong->Song->font().pointSizeF(), 14.25);
@@ -187,12 +188,12 @@ void MainWindowTest::startWithSettingsAndChordFile() {
   QCOMPARE(strip.Info->text(), QStringLiteral("Slow"));
   QCOMPARE(w.frmSong->Song->toPlainText(), QStringLiteral(".C|F|G|C|"));
   QVERIFY(!w.App().songs.FileChanged);
-  QCOMPARE(w.mnuChordsPort[2]->text(), QStringLiteral("USB keyboard"));
-  QVERIFY(w.mnuChordsPort[2]->isChecked());
+  QCOMPARE(test::Choices(w, "portMenu")[2]->text(), QStringLiteral("USB keyboard"));
+  QVERIFY(test::Choices(w, "portMenu")[2]->isChecked());
   QCOMPARE(midi_->DeviceOf(w.App().midi.ChordOut), 1);
-  QVERIFY(w.mnuChordsChannel[3]->isChecked());
-  QVERIFY(w.mnuSetChordItems[1]->isChecked());
-  QVERIFY(w.mnuText[5]->isChecked());
+  QVERIFY(test::Choices(w, "channelMenu")[3]->isChecked());
+  QVERIFY(test::Choices(w, "fingeringMenu")[1]->isChecked());
+  QVERIFY(test::Choices(w, "textSizeMenu")[5]->isChecked());
   // The size chosen in the last run is checked and is the chart's.
   QCOMPARE(w.frmSong->Song->font().pointSizeF(), 28.0);
   QVERIFY(strip.Intro->isChecked() && !strip.Fill->isChecked() && strip.Chords->isChecked() &&
@@ -221,16 +222,16 @@ void MainWindowTest::menuBarAsDesigned() {
   QStringList bar;
   for (QAction* action : w.menuBar()->actions()) bar << action->text();
   QCOMPARE(bar, (QStringList{"File", "Song", "View", "Settings", "Help"}));
-  QCOMPARE(list(w.mnuFile, {}),
+  QCOMPARE(list(test::Menu(w, "fileMenu"), {}),
            (QStringList{"New chord file\tCtrl+N", "Open chord file...\tCtrl+O",
                         "Save chord file...\tCtrl+S", "Save chord file as...\tCtrl+Shift+S", "-",
                         "Import...", "Export...", "-", "Exit\tCtrl+Q"}));
-  QCOMPARE(list(w.mnuSong, {}),
+  QCOMPARE(list(test::Menu(w, "songMenu"), {}),
            (QStringList{"Add song", "Delete song...", "-", "Previous song\tCtrl+PgUp",
                         "Next song\tCtrl+PgDown", "Set list...\tCtrl+L",
                         "Transpose chart...\tCtrl+Shift+T"}));
   QCOMPARE(
-      list(w.mnuSet, {}),
+      list(test::Menu(w, "settingsMenu"), {}),
       (QStringList{"Midi port for chords", "Midi channel for chords", "Chord fingering",
                    "> Full fingered", "> Three fingers", "> Three fingers inverted",
                    "> Single finger (Yamaha)", "> Single finger (Roland)",
@@ -238,19 +239,21 @@ void MainWindowTest::menuBarAsDesigned() {
                    "Practice loop...", "Seamless repeat", "Control input",
                    "Follow the keyboard's clock", "Learn remote controls...\tCtrl+Shift+L",
                    "Stage screen"}));
-  QCOMPARE(list(w.mnuView, {}), (QStringList{"Stage view\tF11", "Light stage theme"}));
+  QCOMPARE(list(test::Menu(w, "viewMenu"), {}),
+           (QStringList{"Stage view\tF11", "Light stage theme"}));
   QStringList transpose;
-  for (QAction* item : w.mnuSetTranspose->actions())
+  for (QAction* item : test::Menu(w, "transposeMenu")->actions())
     transpose << (item->isSeparator() ? QStringLiteral("-") : item->text());
   QCOMPARE(transpose, (QStringList{"Up a semitone", "Down a semitone", "-", "-6", "-5", "-4", "-3",
                                    "-2", "-1", "As written", "+1", "+2", "+3", "+4", "+5", "+6"}));
-  QCOMPARE(w.mnuTransposeUp->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_BracketRight));
-  QCOMPARE(list(w.mnuHelp, {}),
+  QCOMPARE(test::Action(w, "transposeUpAction")->shortcut(),
+           QKeySequence(Qt::CTRL | Qt::Key_BracketRight));
+  QCOMPARE(list(test::Menu(w, "helpMenu"), {}),
            (QStringList{"Contents...\tF1", "Using help", "About Vamplet", "Uninstall..."}));
   QStringList sizes;
-  for (QAction* item : w.mnuText) sizes << item->text();
+  for (QAction* item : test::Choices(w, "textSizeMenu")) sizes << item->text();
   QCOMPARE(sizes, (QStringList{"8", "10", "12", "14", "20", "28", "36", "56"}));
-  QCOMPARE(w.mnuChordsChannel[15]->text(), QStringLiteral("16"));
+  QCOMPARE(test::Choices(w, "channelMenu")[15]->text(), QStringLiteral("16"));
 }
 
 void MainWindowTest::keyboardGeometry_data() {
@@ -322,8 +325,10 @@ void MainWindowTest::playThenStop() {
   clock_->StopAt(2500, [&] {
     highlighted = w.frmSong->Song->textCursor().selectedText();
     caption = strip.btnPlay->text();
-    locked = !w.mnuFile->menuAction()->isEnabled() && !w.mnuSong->menuAction()->isEnabled() &&
-             !w.mnuSet->menuAction()->isEnabled() && !w.mnuHelp->menuAction()->isEnabled() &&
+    locked = !test::Menu(w, "fileMenu")->menuAction()->isEnabled() &&
+             !test::Menu(w, "songMenu")->menuAction()->isEnabled() &&
+             !test::Menu(w, "settingsMenu")->menuAction()->isEnabled() &&
+             !test::Menu(w, "helpMenu")->menuAction()->isEnabled() &&
              !strip.btnTitle->isEnabled() && !strip.Title->isEnabled() &&
              !strip.Composer->isEnabled() && !strip.Style->isEnabled() &&
              !strip.Info->isEnabled() && !strip.Beats->isEnabled() && !strip.Chords->isEnabled() &&
@@ -343,7 +348,7 @@ void MainWindowTest::playThenStop() {
   QVERIFY(beatsGreyed);
   QCOMPARE(markers, 3);
   QCOMPARE(strip.btnPlay->text(), QStringLiteral("Play"));
-  QVERIFY(w.mnuFile->menuAction()->isEnabled() && strip.Title->isEnabled() &&
+  QVERIFY(test::Menu(w, "fileMenu")->menuAction()->isEnabled() && strip.Title->isEnabled() &&
           strip.Beats->isEnabled() && strip.Fill->isEnabled());
   for (int i = 0; i < kMarkerCount; ++i) QVERIFY(!strip.KeyActive(i)->isVisible());
   const std::vector<test::MidiCall> sent = midi_->CallsOf("ShortMsg");
@@ -382,7 +387,7 @@ void MainWindowTest::playsOnTheRealWaitUntilStop() {
   // The end of play mode and the restored caret arrive through the window's queue.
   QTRY_COMPARE(w.Strip->btnPlay->text(), QStringLiteral("Play"));
   QTRY_COMPARE(w.frmSong->SelStart(), 0);
-  QVERIFY(w.mnuFile->menuAction()->isEnabled());
+  QVERIFY(test::Menu(w, "fileMenu")->menuAction()->isEnabled());
 }
 
 void MainWindowTest::typingDuringPlayback() {
@@ -435,7 +440,7 @@ void MainWindowTest::editsDuringPlaybackAreSafe() {
 
 void MainWindowTest::helpWithoutAHelpFileShowsNoMessage() {
   MainWindow& w = Start();
-  w.mnuHelpUninstall->trigger();
+  test::Action(w, "uninstallAction")->trigger();
   QVERIFY(dialogs_->messages.empty());
   QVERIFY(w.helpViewer && w.helpViewer->isVisible());
   // The viewer says in its own window what is missing.
@@ -449,8 +454,8 @@ void MainWindowTest::fileCommandsAskThroughTheSeam() {
   QCOMPARE(w.App().songs.Songs[1].Style, Text(U"Waltz"));
 
   // New, answered No twice: each time the question, no save, a fresh song.
-  w.mnuFileNew->trigger();
-  w.mnuFileNew->trigger();
+  test::Action(w, "newAction")->trigger();
+  test::Action(w, "newAction")->trigger();
   QCOMPARE(dialogs_->messages.size(), size_t{2});
   QVERIFY(dialogs_->messages[1].text == Text(U"Chord file has been changed, save it?"));
   QCOMPARE(dialogs_->messages[1].buttons, MsgButtons::YesNoCancel);
@@ -462,7 +467,7 @@ void MainWindowTest::fileCommandsAskThroughTheSeam() {
   QTest::keyClicks(w.Strip->Title, QStringLiteral("Kept"));
   dialogs_->answers = {MsgAnswer::Yes};
   dialogs_->paths = {Dir() + U"/kept"};
-  w.mnuFileOpen->trigger();
+  test::Action(w, "openAction")->trigger();
   QCOMPARE(dialogs_->fileDialogs.size(), size_t{2});
   QCOMPARE(dialogs_->fileDialogs[0].mode, FileDialogMode::Save);
   QVERIFY(dialogs_->fileDialogs[0].filter == Text(U"All Files (*.*)|*.*|Song Files (*.crd)|*.crd"));
@@ -475,14 +480,14 @@ void MainWindowTest::fileCommandsAskThroughTheSeam() {
 
   // A name that does not exist: the message, the song on display unchanged.
   dialogs_->paths = {Dir() + U"/gone.crd"};
-  w.mnuFileOpen->trigger();
+  test::Action(w, "openAction")->trigger();
   QVERIFY(dialogs_->messages.back().text == Dir() + U"/gone.crd not found.");
   QCOMPARE(w.Strip->Title->text(), QStringLiteral("Kept"));
 
   // Open a real file: its first song on display, nothing changed.
   WriteFile(QStringLiteral("gig.crd"), kChordFile);
   dialogs_->paths = {Dir() + U"/gig.crd"};
-  w.mnuFileOpen->trigger();
+  test::Action(w, "openAction")->trigger();
   QCOMPARE(w.Strip->Title->text(), QStringLiteral("Blue song"));
   QVERIFY(!w.App().songs.FileChanged);
 }
@@ -501,11 +506,11 @@ void MainWindowTest::titleButtonPicksASongAndSongMenuDiscardsTheList() {
   QVERIFY(!w.App().songs.FileChanged);
   // The list is kept while hidden (the same title shown again would keep it), and a new song
   // discards it.
-  w.mnuSongAdd->trigger();
+  test::Action(w, "addSongAction")->trigger();
   QVERIFY(!w.selectDialog);
   QCOMPARE(w.App().songs.SongCount, int16_t{3});
   QVERIFY(w.Strip->Title->text().isEmpty());
-  w.mnuSongDelete->trigger();
+  test::Action(w, "deleteSongAction")->trigger();
   QCOMPARE(w.Strip->Title->text(), QStringLiteral("Blue song"));
   QVERIFY(w.App().songs.FileChanged);
 }
@@ -513,25 +518,26 @@ void MainWindowTest::titleButtonPicksASongAndSongMenuDiscardsTheList() {
 void MainWindowTest::fingeringAndTextSizeMenus() {
   StoreSettings([](Settings& s) { s.TextSize = 28; });
   MainWindow& w = Start();
-  QVERIFY(w.mnuText[5]->isChecked());
+  QVERIFY(test::Choices(w, "textSizeMenu")[5]->isChecked());
 
-  w.mnuText[4]->trigger();
+  test::Choices(w, "textSizeMenu")[4]->trigger();
   QCOMPARE(w.App().settings.TextSize, int16_t{20});
-  QVERIFY(w.mnuText[4]->isChecked());
-  QVERIFY(!w.mnuText[5]->isChecked());
+  QVERIFY(test::Choices(w, "textSizeMenu")[4]->isChecked());
+  QVERIFY(!test::Choices(w, "textSizeMenu")[5]->isChecked());
   QCOMPARE(w.frmSong->Song->font().pointSizeF(), 20.0);
   QVERIFY(w.frmSong->Song->font().bold());
   // Clicking the checked size keeps it checked.
-  w.mnuText[4]->trigger();
-  QVERIFY(w.mnuText[4]->isChecked());
+  test::Choices(w, "textSizeMenu")[4]->trigger();
+  QVERIFY(test::Choices(w, "textSizeMenu")[4]->isChecked());
 
-  w.mnuSetChordItems[2]->trigger();
+  test::Choices(w, "fingeringMenu")[2]->trigger();
   QCOMPARE(w.App().settings.Fingering, Fingering::ThreeFingerInverted);
-  for (size_t i = 0; i < w.mnuSetChordItems.size(); ++i)
-    QCOMPARE(w.mnuSetChordItems[i]->isChecked(), i == 2);
-  w.mnuChordsChannel[9]->trigger();
+  for (size_t i = 0; i < test::Choices(w, "fingeringMenu").size(); ++i)
+    QCOMPARE(test::Choices(w, "fingeringMenu")[i]->isChecked(), i == 2);
+  test::Choices(w, "channelMenu")[9]->trigger();
   QCOMPARE(w.App().settings.ChordChannel, int16_t{9});
-  QVERIFY(!w.mnuChordsChannel[0]->isChecked() && w.mnuChordsChannel[9]->isChecked());
+  QVERIFY(!test::Choices(w, "channelMenu")[0]->isChecked() &&
+          test::Choices(w, "channelMenu")[9]->isChecked());
   QVERIFY(!w.App().songs.FileChanged);
 }
 
@@ -540,25 +546,30 @@ void MainWindowTest::keyboardMenuAndExactChords() {
   WriteFile(QStringLiteral("vamplet.json"),
             R"({"keyboard": "korg", "exactChords": true, "controlChannel": 5})");
   MainWindow& w = Start();
-  QVERIFY(w.mnuSetChordExact->isChecked());
-  for (QAction* item : w.mnuSetChordItems) QVERIFY(!item->isChecked());
-  emit w.mnuSetKeyboard->aboutToShow();
-  QVERIFY(w.mnuKeyboardItems[2]->isChecked() && !w.mnuKeyboardItems[0]->isChecked());
-  QVERIFY(w.mnuKorgControlChannel[4]->isChecked() && w.mnuKorgChordChannel[14]->isChecked());
-  QCOMPARE(w.mnuKeyboardItems[2]->text(), QStringLiteral("Korg Pa"));
+  QVERIFY(test::Action(w, "exactChordsAction")->isChecked());
+  for (size_t i = 0; i < kFingeringCount; ++i)
+    QVERIFY(!test::Choices(w, "fingeringMenu")[i]->isChecked());
+  emit test::Menu(w, "keyboardMenu")->aboutToShow();
+  QVERIFY(test::Choices(w, "keyboardMenu")[2]->isChecked() &&
+          !test::Choices(w, "keyboardMenu")[0]->isChecked());
+  QVERIFY(test::Choices(w, "korgControlMenu")[4]->isChecked() &&
+          test::Choices(w, "korgChordMenu")[14]->isChecked());
+  QCOMPARE(test::Choices(w, "keyboardMenu")[2]->text(), QStringLiteral("Korg Pa"));
 
-  w.mnuKeyboardItems[1]->trigger();
+  test::Choices(w, "keyboardMenu")[1]->trigger();
   QCOMPARE(w.App().preferences.keyboard, std::string("yamaha"));
-  QVERIFY(w.mnuKeyboardItems[1]->isChecked() && !w.mnuKeyboardItems[2]->isChecked());
-  w.mnuKorgChordChannel[2]->trigger();
+  QVERIFY(test::Choices(w, "keyboardMenu")[1]->isChecked() &&
+          !test::Choices(w, "keyboardMenu")[2]->isChecked());
+  test::Choices(w, "korgChordMenu")[2]->trigger();
   QCOMPARE(w.App().preferences.chordChannel, 3);
-  QVERIFY(w.mnuKorgChordChannel[2]->isChecked() && !w.mnuKorgChordChannel[14]->isChecked());
+  QVERIFY(test::Choices(w, "korgChordMenu")[2]->isChecked() &&
+          !test::Choices(w, "korgChordMenu")[14]->isChecked());
 
   // A fingering leaves the chord mode Exact, and keeps the fingering of rifflo.CFG.
-  w.mnuSetChordItems[0]->trigger();
-  QVERIFY(!w.App().preferences.exactChords && !w.mnuSetChordExact->isChecked());
-  w.mnuSetChordExact->trigger();
-  QVERIFY(w.App().preferences.exactChords && !w.mnuSetChordItems[0]->isChecked());
+  test::Choices(w, "fingeringMenu")[0]->trigger();
+  QVERIFY(!w.App().preferences.exactChords && !test::Action(w, "exactChordsAction")->isChecked());
+  test::Action(w, "exactChordsAction")->trigger();
+  QVERIFY(w.App().preferences.exactChords && !test::Choices(w, "fingeringMenu")[0]->isChecked());
   QCOMPARE(w.App().settings.Fingering, Fingering::Full);
 }
 
@@ -581,7 +592,7 @@ void MainWindowTest::closingAsksThenWritesSettingsThenQuits() {
   QTest::keyClicks(w.Strip->Info, QStringLiteral("Gig"));
   w.Strip->Repeat->setChecked(true);
   dialogs_->answers = {MsgAnswer::No};
-  w.mnuFileExit->trigger();
+  test::Action(w, "exitAction")->trigger();
   QVERIFY(!w.isVisible());
   QCOMPARE(dialogs_->messages.size(), size_t{1});
   QCOMPARE(quits_, 1);
@@ -770,12 +781,12 @@ void MainWindowTest::titleNamesTheFileAndShowsUnsavedChanges() {
   QVERIFY(!w.isWindowModified());
   QTest::keyClicks(w.Strip->Style, QStringLiteral("x"));
   QVERIFY(w.isWindowModified());
-  w.mnuFileSave->trigger();
+  test::Action(w, "saveAction")->trigger();
   QVERIFY(!w.isWindowModified());
   QTest::keyClick(w.Strip->Tempo, Qt::Key_Up);
   QVERIFY(w.isWindowModified());
   dialogs_->answers = {MsgAnswer::No};
-  w.mnuFileNew->trigger();
+  test::Action(w, "newAction")->trigger();
   QCOMPARE(w.windowTitle(), QStringLiteral("Untitled[*] \u2014 Vamplet"));
 }
 
@@ -783,7 +794,7 @@ void MainWindowTest::cancelOnQuittingKeepsTheWindowAndItsSongs() {
   MainWindow& w = Start();
   QTest::keyClicks(w.Strip->Info, QStringLiteral("Gig"));
   dialogs_->answers = {MsgAnswer::Cancel};
-  w.mnuFileExit->trigger();
+  test::Action(w, "exitAction")->trigger();
   QVERIFY(w.isVisible());
   QCOMPARE(quits_, 0);
   QVERIFY(midi_->CallsOf("Close").empty());
@@ -861,7 +872,7 @@ void MainWindowTest::smallestWindowKeepsTheStripWholeAndHelpOpensOverIt() {
   QTRY_VERIFY(w.frmSong->Song->verticalScrollBar()->isVisible());
 
   w.resize(800, 600);
-  w.mnuHelpContents->trigger();
+  test::Action(w, "contentsAction")->trigger();
   QVERIFY(w.helpViewer);
   const QPoint offset = w.helpViewer->frameGeometry().center() - w.frameGeometry().center();
   // Within the width of a window frame.
@@ -899,7 +910,7 @@ void MainWindowTest::aFileOpenInAnotherCopyOpensReadOnly() {
   QCOMPARE(w.Strip->Title->text(), QStringLiteral("Blue song"));
   QCOMPARE(w.windowTitle(), QStringLiteral("chords.crd[*] (read-only) \u2014 Vamplet"));
   QTest::keyClicks(w.Strip->Style, QStringLiteral("x"));
-  w.mnuFileSave->trigger();
+  test::Action(w, "saveAction")->trigger();
   QVERIFY(dialogs_->messages.back().text.find(U"is open read-only") != Text::npos);
   QCOMPARE(test::ReadBytes(Dir() + U"/chords.crd"), kChordFile);
   QVERIFY(w.isWindowModified());

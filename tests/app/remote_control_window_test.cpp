@@ -14,6 +14,7 @@
 #include "fakes/fake_midi_out_service.h"
 #include "player/virtual_clock.h"
 #include "settings/settings_file.h"
+#include "window_menus.h"
 
 namespace vamplet {
 
@@ -55,20 +56,20 @@ class RemoteControlWindowTest : public QObject {
     MainWindow& w = *window_;
     auto captions = [&w] {
       QStringList out;
-      for (QAction* item : w.mnuSetControlInput->actions())
+      for (QAction* item : test::Menu(w, "controlInputMenu")->actions())
         out << item->text() + (item->isChecked() ? QStringLiteral(" *") : QString());
       return out;
     };
     QCOMPARE(captions(), (QStringList{"None *", "ALSA: Pedal 24:0", "JACK: pads:out"}));
     input_.ports = {"ALSA: Keyboard 20:0", "ALSA: Pedal 24:0", "JACK: pads:out"};
-    emit w.mnuSetControlInput->aboutToShow();
+    emit test::Menu(w, "controlInputMenu")->aboutToShow();
     QCOMPARE(captions().size(), 4);
-    w.mnuSetControlInput->actions()[2]->trigger();
+    test::Menu(w, "controlInputMenu")->actions()[2]->trigger();
     QCoreApplication::processEvents();
     QCOMPARE(input_.open, std::string("ALSA: Pedal 24:0"));
     QCOMPARE(captions(),
              (QStringList{"None", "ALSA: Keyboard 20:0", "ALSA: Pedal 24:0 *", "JACK: pads:out"}));
-    w.mnuSetControlInput->actions()[0]->trigger();
+    test::Menu(w, "controlInputMenu")->actions()[0]->trigger();
     QCoreApplication::processEvents();
     QCOMPARE(input_.open, std::string());
   }
@@ -92,8 +93,9 @@ class RemoteControlWindowTest : public QObject {
     clock_.StopAt(2500, [&] {
       for (const RemoteActionInfo& info : kRemoteActions) {
         const size_t i = static_cast<size_t>(info.action);
-        const bool windowEnabled =
-            controlOf[i] ? controlOf[i]->isEnabled() : w.mnuSet->menuAction()->isEnabled();
+        const bool windowEnabled = controlOf[i]
+                                       ? controlOf[i]->isEnabled()
+                                       : test::Menu(w, "settingsMenu")->menuAction()->isEnabled();
         QCOMPARE(app.RemoteActionEnabled(info.action), windowEnabled);
         ++checked;
       }
@@ -121,9 +123,9 @@ class RemoteControlWindowTest : public QObject {
     Engine& app = w.App();
     app.controlInput.Refresh();
     app.controlInput.Choose(1);
-    emit w.mnuSet->aboutToShow();
-    QVERIFY(!w.mnuSetFollowClock->isChecked());
-    w.mnuSetFollowClock->trigger();
+    emit test::Menu(w, "settingsMenu")->aboutToShow();
+    QVERIFY(!test::Action(w, "followClockAction")->isChecked());
+    test::Action(w, "followClockAction")->trigger();
     QVERIFY(app.preferences.followKeyboardClock);
     w.frmSong->SelectChart(0, 0);
     const size_t callsBefore = midi_.calls.size();

@@ -14,6 +14,7 @@
 #include "fakes/fake_dialogs.h"
 #include "fakes/fake_midi_out_service.h"
 #include "player/virtual_clock.h"
+#include "window_menus.h"
 
 namespace vamplet {
 
@@ -122,7 +123,7 @@ void StageViewTest::followsAPerformanceAtThreeSizesWithNothingCut() {
   Engine& app = w.App();
   app.settings.Intro = true;
   app.SetTranspose(2);
-  w.mnuViewStage->trigger();
+  test::Action(w, "stageViewAction")->trigger();
   StageWindow& stage = *w.stageWindow;
   QVERIFY(stage.isVisible());
   QVERIFY(stage.isFullScreen());
@@ -196,7 +197,7 @@ void StageViewTest::keysAndTheRemoteOpenAndLeaveItWhileTheMainWindowWorks() {
   QVERIFY(app.RunRemoteAction(RemoteAction::StageView));
   QVERIFY(stage.isVisible());
   // The main window behind it still works: its Next song shows in the view.
-  w.mnuSongNext->trigger();
+  test::Action(w, "nextSongAction")->trigger();
   stage.Refresh();
   QCOMPARE(Shown(stage, "Title"), QStringLiteral("Caravan"));
   // A remote step first shows where it goes; the second press goes.

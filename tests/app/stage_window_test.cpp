@@ -25,6 +25,7 @@
 #include "player/virtual_clock.h"
 #include "settings/settings_file.h"
 #include "songs/song_ranges.h"
+#include "window_menus.h"
 
 namespace vamplet {
 
@@ -116,7 +117,7 @@ void StageWindowTest::transposeChartIsOneEditTheBoxCanUndo() {
     d.Flats->setChecked(true);
     d.accept();
   });
-  w.mnuSongTransposeChart->trigger();
+  test::Action(w, "transposeChartAction")->trigger();
   const QString moved = QStringLiteral("{Verse}\n. Bb , Gm7 |{F} Eb/G,F7|\nSing along");
   QCOMPARE(box->toPlainText(), moved);
   QCOMPARE(ToQString(app.songs.Current()->SongText), QString(moved).replace("\n", "\r\n"));
@@ -130,7 +131,7 @@ void StageWindowTest::transposeChartIsOneEditTheBoxCanUndo() {
 
   // Cancel changes nothing.
   WhenShown<TransposeChartDialog>([](TransposeChartDialog& d) { d.reject(); });
-  w.mnuSongTransposeChart->trigger();
+  test::Action(w, "transposeChartAction")->trigger();
   QCOMPARE(box->toPlainText(), written);
 }
 
@@ -170,7 +171,7 @@ void StageWindowTest::setListDialogKeysOrderAndSave() {
   QFile file(dir_->filePath(QStringLiteral("chords.setlist")));
   QVERIFY(!file.exists());
   QVERIFY(app.songs.FileChanged);
-  w.mnuFileSave->trigger();
+  test::Action(w, "saveAction")->trigger();
   QVERIFY(file.open(QIODevice::ReadOnly));
   QCOMPARE(file.readAll(), QByteArray("Beta\nAlpha\n"));
 
@@ -184,18 +185,19 @@ void StageWindowTest::transposeMenuShowsAndRemembersTheShift() {
   {
     MainWindow& w = Start();
     QVERIFY(w.Strip->Transposition->isHidden());
-    QVERIFY(w.mnuTransposeItems[6]->isChecked());  // As written
-    w.mnuTransposeItems[8]->trigger();             // +2
+    QVERIFY(test::Choices(w, "transposeMenu")[6]->isChecked());  // As written
+    test::Choices(w, "transposeMenu")[8]->trigger();             // +2
     QCOMPARE(w.App().preferences.transpose, 2);
     QVERIFY(!w.Strip->Transposition->isHidden());
     QCOMPARE(w.Strip->Transposition->text(), QStringLiteral("+2"));
-    w.mnuTransposeUp->trigger();
+    test::Action(w, "transposeUpAction")->trigger();
     QCOMPARE(w.Strip->Transposition->text(), QStringLiteral("+3"));
-    QVERIFY(w.mnuTransposeItems[9]->isChecked() && !w.mnuTransposeItems[8]->isChecked());
-    for (int i = 0; i < 10; ++i) w.mnuTransposeDown->trigger();
+    QVERIFY(test::Choices(w, "transposeMenu")[9]->isChecked() &&
+            !test::Choices(w, "transposeMenu")[8]->isChecked());
+    for (int i = 0; i < 10; ++i) test::Action(w, "transposeDownAction")->trigger();
     QCOMPARE(w.App().preferences.transpose, kMinTranspose);
     QCOMPARE(w.Strip->Transposition->text(), QStringLiteral("-6"));
-    w.mnuTransposeItems[3]->trigger();  // -3
+    test::Choices(w, "transposeMenu")[3]->trigger();  // -3
     w.close();
   }
   // The next start plays at the shift the last one ended with.
@@ -203,7 +205,7 @@ void StageWindowTest::transposeMenuShowsAndRemembersTheShift() {
   MainWindow& w = Start();
   QCOMPARE(w.App().preferences.transpose, -3);
   QCOMPARE(w.Strip->Transposition->text(), QStringLiteral("-3"));
-  QVERIFY(w.mnuTransposeItems[3]->isChecked());
+  QVERIFY(test::Choices(w, "transposeMenu")[3]->isChecked());
 }
 
 void StageWindowTest::nextAndPreviousSongByKey() {
@@ -222,7 +224,8 @@ void StageWindowTest::nextAndPreviousSongByKey() {
   // In play mode the keys are locked with the menus.
   w.playControlsEnabled = false;
   w.updateActions();
-  QVERIFY(!w.mnuSongNext->isEnabled() && !w.mnuTransposeUp->isEnabled());
+  QVERIFY(!test::Action(w, "nextSongAction")->isEnabled() &&
+          !test::Action(w, "transposeUpAction")->isEnabled());
   QTest::keyClick(w.frmSong->Song, Qt::Key_PageDown, Qt::ControlModifier);
   QCOMPARE(w.Strip->Title->text(), QStringLiteral("Beta"));
 }
@@ -256,7 +259,7 @@ void StageWindowTest::nextSongOfTheSetListFollowsOnTheTimingThread() {
   for (const test::MidiCall& call : midi_->CallsOf("ShortMsg")) starts += call.message == 0xFAu;
   QCOMPARE(starts, 2);
   QCOMPARE(midi_->CallsOf("ShortMsg").back().message, 0xFCu);
-  QVERIFY(w.mnuSong->menuAction()->isEnabled());
+  QVERIFY(test::Menu(w, "songMenu")->menuAction()->isEnabled());
 }
 
 void StageWindowTest::practiceDialogStoresItsValues() {

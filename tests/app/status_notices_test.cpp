@@ -13,6 +13,7 @@
 #include "fakes/fake_dialogs.h"
 #include "fakes/fake_midi_out_service.h"
 #include "player/virtual_clock.h"
+#include "window_menus.h"
 
 namespace vamplet {
 
@@ -72,7 +73,7 @@ void StatusNoticesTest::unknownChordTypeIsUnderlinedAndNamed() {
   // Under Exact a slash chord's bass is read: only the type before the slash is unknown.
   w.frmSong->Song->setPlainText(QStringLiteral(".C7x/E|"));
   QCOMPARE(w.frmSong->Song->extraSelections()[0].cursor.selectedText(), QStringLiteral("7x/E"));
-  w.mnuSetChordExact->trigger();
+  test::Action(w, "exactChordsAction")->trigger();
   QCOMPARE(w.frmSong->Song->extraSelections()[0].cursor.selectedText(), QStringLiteral("7x"));
   QCOMPARE(w.statusBar()->currentMessage(),
            QStringLiteral("C7x/E plays as C/E (unknown chord type 7x); see Help > Chord names"));
@@ -111,22 +112,22 @@ void StatusNoticesTest::seamlessRepeatIsASavedSetting() {
   {
     MainWindow& w = Start();
     QVERIFY(!w.App().preferences.seamlessRepeat);
-    w.mnuSetSeamless->trigger();
+    test::Action(w, "seamlessAction")->trigger();
     QVERIFY(w.App().preferences.seamlessRepeat);
     w.close();
   }
   window_.reset();
   MainWindow& w = Start();
   QVERIFY(w.App().preferences.seamlessRepeat);
-  emit w.mnuSet->aboutToShow();
-  QVERIFY(w.mnuSetSeamless->isChecked());
+  emit test::Menu(w, "settingsMenu")->aboutToShow();
+  QVERIFY(test::Action(w, "seamlessAction")->isChecked());
 }
 
 void StatusNoticesTest::transpositionStandsLargeBesideTheStrip() {
   MainWindow& w = Start();
   w.show();
-  w.mnuTransposeUp->trigger();
-  w.mnuTransposeUp->trigger();
+  test::Action(w, "transposeUpAction")->trigger();
+  test::Action(w, "transposeUpAction")->trigger();
   QLabel* shown = w.Strip->Transposition;
   QTRY_VERIFY(shown->isVisible());
   QCOMPARE(shown->text(), QStringLiteral("+2"));

@@ -15,12 +15,13 @@
 #include <vector>
 
 #include "chordfile/chord_file.h"
+#include "engine/headless_seams.h"
 #include "fakes/fake_chart_view.h"
 #include "fakes/fake_dialogs.h"
 #include "fakes/fake_key_markers.h"
 #include "fakes/fake_midi_out_service.h"
 #include "fakes/fake_play_controls.h"
-#include "fakes/fake_port_menu.h"
+#include "fakes/shown_port_menu.h"
 #include "fakes/fake_settings_display.h"
 #include "fakes/fake_song_display.h"
 #include "fakes/temp_dir.h"
@@ -44,10 +45,6 @@ struct HelpRequest {
 class FakeShell : public ShellWindows {
  public:
   explicit FakeShell(Journal& journal) : journal_(journal) {}
-  void CreateTextSizeItems() override { journal_.push_back("text size items"); }
-  void CheckTextSizeItem(int index, bool checked) override {
-    journal_.push_back("check text size " + std::to_string(index) + (checked ? " on" : " off"));
-  }
   void SizeMainWindow() override { journal_.push_back("size window"); }
   void BuildKeyboard() override { journal_.push_back("keyboard"); }
   void ShowSongWindow() override { journal_.push_back("song window"); }
@@ -121,16 +118,6 @@ class JournalMidi : public test::FakeMidiOutService {
   Journal& journal_;
 };
 
-// Shows the settings as the window does: the channel check through the MIDI module.
-class ProgramSettingsDisplay : public SettingsDisplay {
- public:
-  void CheckFingeringMenu() override {}
-  void CheckTextSizeMenu() override {}
-  void CheckChannelMenu() override { app->midi.CheckChannelMenu(); }
-  void ShowCheckBoxes() override {}
-  Engine* app = nullptr;
-};
-
 // A fresh program on fakes in its own empty directory.
 class ApplicationTest : public ::testing::Test {
  protected:
@@ -140,16 +127,14 @@ class ApplicationTest : public ::testing::Test {
   }
 
   // A new run of the program, as a new process would start it.
-  InlinePerformance host_;
-  ImmediateUiQueue ui_;
 
   Engine& Start() {
     journal.clear();
     app_.reset();
-    app_ = std::make_unique<Engine>(Seams{dialogs, songDisplay, chart, markers, portMenu,
-                                          settingsDisplay_, controls, clock, midi_, shell, host_,
-                                          ui_});
-    settingsDisplay_.app = app_.get();
+    app_ = std::make_unique<Engine>(headless_.For(
+        chart, markers, clock, midi_,
+        {.dialogs = &dialogs, .display = &songDisplay, .controls = &controls, .shell = &shell}));
+    portMenu = std::make_unique<test::ShownPortMenu>(app_->midi);
     app_->recovery.SetFolder(RecoveryFolder());
     app_->OfferRecovery = [this](const std::vector<RecoveryEntry>& left) { offered = left; };
     app_->Startup(Dir());
@@ -170,7 +155,7 @@ class ApplicationTest : public ::testing::Test {
   JournalSongDisplay songDisplay{journal};
   test::FakeChartView chart;
   test::FakeKeyMarkers markers;
-  test::FakePortMenu portMenu;
+  std::unique_ptr<test::ShownPortMenu> portMenu;
   test::FakePlayControls controls;
   VirtualClock clock;
   FakeShell shell{journal};
@@ -181,7 +166,7 @@ class ApplicationTest : public ::testing::Test {
  private:
   test::TempDir dir_{"vamplet-app"};
   JournalMidi midi_{journal};
-  ProgramSettingsDisplay settingsDisplay_;
+  HeadlessSeams headless_;
   std::unique_ptr<Engine> app_;
 };
 
@@ -200,9 +185,9 @@ TEST_F(ApplicationTest, FirstStartInAnEmptyDirectory) {
   // A missing settings file clears all four boxes, whatever their design values.
   EXPECT_FALSE(app.settings.Intro || app.settings.Fill || app.settings.Chords ||
                app.settings.Repeat);
-  EXPECT_EQ(portMenu.portCaptions[0], U"Device not enabled");
-  EXPECT_EQ(portMenu.CheckedPorts(), std::vector<int>{0});
-  EXPECT_EQ(portMenu.CheckedChannels(), std::vector<int>{0});
+  EXPECT_EQ(portMenu->PortCaptions()[0], U"Device not enabled");
+  EXPECT_EQ(portMenu->CheckedPorts(), std::vector<int>{0});
+  EXPECT_EQ(portMenu->CheckedChannels(), std::vector<int>{0});
   EXPECT_EQ(std::count_if(journal.begin(), journal.end(),
                           [](const std::string& e) { return e.ends_with(" on"); }),
             0);
@@ -219,15 +204,14 @@ TEST_F(ApplicationTest, StartUpRunsItsStepsInOrder) {
   Start();
 
   // The window shows before the ports open: the built-in synthesizer takes its time.
-  const std::vector<std::string> order = {"text size items", "size window", "keyboard",
-                                          "song window",     "open 1",      "open -1",
-                                          "about splash"};
+  const std::vector<std::string> order = {"size window", "keyboard", "song window",
+                                          "open 1",      "open -1",  "about splash"};
   for (size_t i = 1; i < order.size(); ++i)
     EXPECT_LT(Position(order[i - 1]), Position(order[i])) << order[i - 1] << " before " << order[i];
   EXPECT_EQ(journal.back(), "about splash");
   // The stored port is checked once the port menu is filled.
-  EXPECT_EQ(portMenu.portCaptions[2], U"Keyboard");
-  EXPECT_EQ(portMenu.CheckedPorts(), std::vector<int>{2});
+  EXPECT_EQ(portMenu->PortCaptions()[2], U"Keyboard");
+  EXPECT_EQ(portMenu->CheckedPorts(), std::vector<int>{2});
 }
 
 TEST_F(ApplicationTest, StartsWithTheStoredSettingsAndTheLastChordFile) {
@@ -251,7 +235,7 @@ TEST_F(ApplicationTest, StartsWithTheStoredSettingsAndTheLastChordFile) {
   EXPECT_EQ(songDisplay.tempo, U"96");
   EXPECT_EQ(app.settings.Fingering, Fingering::SingleFingerYamaha);
   EXPECT_EQ(app.settings.TextSize, 28);
-  EXPECT_EQ(portMenu.CheckedChannels(), std::vector<int>{9});
+  EXPECT_EQ(portMenu->CheckedChannels(), std::vector<int>{9});
   EXPECT_FALSE(app.settings.Intro);
   EXPECT_TRUE(app.settings.Repeat);
   // The size chosen in the last run is the chart's from the start, not only checked.
@@ -581,7 +565,7 @@ TEST_F(ApplicationTest, AStartWithoutSoundKeepsTheChosenPortForTheNextStart) {
   Midi().openResults = {{0, MidiResult::NotReady}, {MIDI_MAPPER, MidiResult::NotReady}};
   Engine& silent = Start();
   EXPECT_EQ(silent.midi.ChordOut, kClosedHandle);
-  EXPECT_EQ(portMenu.CheckedPorts(), std::vector<int>{0});
+  EXPECT_EQ(portMenu->CheckedPorts(), std::vector<int>{0});
   ASSERT_EQ(dialogs.messages.size(), 1u);
   silent.Shutdown();
 
@@ -650,11 +634,10 @@ TEST_F(ApplicationTest, FingeringAndTextSizeMenus) {
   journal.clear();
   app.ChooseTextSize(4);
   EXPECT_EQ(app.settings.TextSize, 20);
-  ASSERT_EQ(journal.size(), 10u);
-  for (int i = 0; i < 8; ++i)
-    EXPECT_EQ(journal[i], "check text size " + std::to_string(i) + " off");
-  EXPECT_EQ(journal[8], "font 20");
-  EXPECT_EQ(journal[9], "check text size 4 on");
+  EXPECT_EQ(TextSizeItem(app.settings.TextSize), 4);
+  EXPECT_EQ(journal, Journal{"font 20"});
+  app.ChooseTextSize(8);
+  EXPECT_EQ(app.settings.TextSize, 20) << "no item 8";
 }
 
 TEST_F(ApplicationTest, HelpRequestsPassFileCommandAndContext) {

@@ -43,16 +43,6 @@ class EndlessPerformance : public PerformanceHost {
   int starts = 0;
 };
 
-class RecordingControlMenu : public ControlInputMenu {
- public:
-  void ShowControlInputs(const std::vector<Text>& shown, int checkedItem) override {
-    captions = shown;
-    checked = checkedItem;
-  }
-  std::vector<Text> captions;
-  int checked = -1;
-};
-
 uint32_t NoteOn(int channel, int note, int velocity = 100) {
   return PackShortMsg(0x90 | channel, note, velocity);
 }
@@ -154,7 +144,6 @@ class RemoteDispatchTest : public ::testing::Test {
   const Text& CurrentTitle() { return app.songs.Current()->Title; }
 
   test::FakeMidiInService input;
-  RecordingControlMenu menu;
   HeldUiQueue ui;
   EndlessPerformance host;
   VirtualClock clock;
@@ -168,13 +157,13 @@ class RemoteDispatchTest : public ::testing::Test {
   Engine app{headless.For(chart, markers, clock, midiOut,
                           {.dialogs = &dialogs, .display = &display, .controls = &controls,
                            .host = &host, .ui = &ui}),
-             RemoteSeams{input, menu}};
+             input};
 };
 
 TEST_F(RemoteDispatchTest, TheChosenInputIsListedCheckedAndReachesTheProgramOnlyThroughTheQueue) {
-  EXPECT_EQ(menu.captions,
+  EXPECT_EQ(app.controlInput.Captions(),
             (std::vector<Text>{U"None", U"ALSA: Keyboard 20:0", U"ALSA: Pedal 24:0"}));
-  EXPECT_EQ(menu.checked, 2);
+  EXPECT_EQ(app.controlInput.OpenItem(), 2);
   EXPECT_EQ(input.open, "ALSA: Pedal 24:0");
   app.remoteControls.Assign(RemoteAction::PlayStop, {RemoteControl::Controller, 0, 64});
   input.Press(Cc(0, 64, 127));
@@ -312,10 +301,9 @@ TEST(RemotePreferencesTest, ControlsAndPortsAreRememberedByNameAcrossRuns) {
   VirtualClock clock;
   test::FakeChartView chart;
   test::FakeKeyMarkers markers;
-  RecordingControlMenu menu;
   HeadlessSeams headless;
   {
-    Engine app(headless.For(chart, markers, clock, midiOut), RemoteSeams{input, menu});
+    Engine app(headless.For(chart, markers, clock, midiOut), input);
     app.Startup(programDir);
     app.midi.ChoosePort(2);
     app.controlInput.Choose(1);
@@ -327,12 +315,12 @@ TEST(RemotePreferencesTest, ControlsAndPortsAreRememberedByNameAcrossRuns) {
   // Next run: the piano and the pedal came back at other addresses, behind new ports.
   midiOut.names = {"Synth", "ALSA: Organ 20:0", "ALSA: Piano 28:0"};
   input.ports = {"ALSA: Keyboard 20:0", "ALSA: Pedal 32:0"};
-  Engine app(headless.For(chart, markers, clock, midiOut), RemoteSeams{input, menu});
+  Engine app(headless.For(chart, markers, clock, midiOut), input);
   app.Startup(programDir);
   EXPECT_EQ(app.settings.ChordPort, 3);
   EXPECT_EQ(midiOut.DeviceOf(app.midi.ChordOut), 2);
   EXPECT_EQ(input.open, "ALSA: Pedal 32:0");
-  EXPECT_EQ(menu.checked, 2);
+  EXPECT_EQ(app.controlInput.OpenItem(), 2);
   EXPECT_EQ(app.remoteControls.Assigned(RemoteAction::TempoUp),
             (RemoteControl{RemoteControl::Controller, 4, 20}));
 }

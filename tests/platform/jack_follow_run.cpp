@@ -23,11 +23,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class NoMenu : public ControlInputMenu {
- public:
-  void ShowControlInputs(const std::vector<Text>&, int) override {}
-};
-
 std::string Hex(uint8_t byte) {
   char text[8];
   std::snprintf(text, sizeof text, "%02X", byte);
@@ -52,7 +47,6 @@ FollowHeard FollowOnJack(int ticks, double firstFrames, double lastFrames) {
   // Start handed to this thread, which stands for the window's.
   std::unique_ptr<MidiOutService> service = CreateSystemMidiService();
   RtMidiInputService input;
-  NoMenu menu;
   SteadyClock clock;
   PendingUiQueue ui;
   ThreadedPerformance host(ui);
@@ -64,12 +58,12 @@ FollowHeard FollowOnJack(int ticks, double firstFrames, double lastFrames) {
   FakeKeyMarkers markers;
   {
     Engine app(headless.For(chart, markers, clock, *service, {.host = &host, .ui = &ui}),
-               RemoteSeams{input, menu});
+               input);
     app.settings.Intro = false;
     app.settings.Fill = false;
     app.settings.Chords = true;
     app.songs.HoldOnly(test::TimedSong(2, 120));
-    app.midi.FillPortMenu();
+    app.midi.ListPorts();
     app.midi.ChordPortName = "JACK: follow-receiver:in";
     app.midi.ClampChordPort();
     if (app.settings.ChordPort > 0) app.midi.OpenChordPort(app.settings.ChordPort - 1);

@@ -25,12 +25,6 @@ namespace {
 using namespace std::chrono_literals;
 using Bytes = std::vector<uint8_t>;
 
-class RecordingControlMenu : public ControlInputMenu {
- public:
-  void ShowControlInputs(const std::vector<Text>& shown, int) override { captions = shown; }
-  std::vector<Text> captions;
-};
-
 // The program without windows over the real MIDI service, playing in real time on the
 // caller's thread.
 class JackPortsTest : public ::testing::Test {
@@ -40,7 +34,7 @@ class JackPortsTest : public ::testing::Test {
     if (!JackServerRunning()) GTEST_SKIP() << "no JACK server; run under scripts/with-jack.sh";
     service = CreateSystemMidiService();
     app = std::make_unique<Engine>(headless.For(chart, markers, clock, *service),
-                                   RemoteSeams{input, controlMenu});
+                                   input);
     Settings& settings = app->settings;
     settings.Intro = false;
     settings.Fill = false;
@@ -53,7 +47,7 @@ class JackPortsTest : public ::testing::Test {
 
   // Start-up as the program runs it, with `remembered` as the chord port of the last run.
   void StartUp(const std::string& remembered) {
-    app->midi.FillPortMenu();
+    app->midi.ListPorts();
     app->midi.ChordPortName = remembered;
     app->midi.ClampChordPort();
     app->midi.OpenMidiPorts();
@@ -61,7 +55,6 @@ class JackPortsTest : public ::testing::Test {
 
   std::unique_ptr<MidiOutService> service;
   RtMidiInputService input;
-  RecordingControlMenu controlMenu;
   SteadyClock clock;
   test::FakeChartView chart{test::FakeChartView::Crlf(".C|G|Am|F|C|G|Am|F|\n")};
   test::FakeKeyMarkers markers;
@@ -75,7 +68,7 @@ TEST_F(JackPortsTest, AKeyboardThatAppearsAfterStartIsListedAndUsed) {
   test::JackMidiReceiver keyboard("late-keyboard");
   ASSERT_TRUE(keyboard.Ready());
 
-  app->midi.RefreshPortMenu();
+  app->midi.RefreshPorts();
   ASSERT_GT(app->settings.ChordPort, 0);
   std::string name;
   ASSERT_EQ(service->GetDevCaps(static_cast<uint32_t>(app->settings.ChordPort - 1), name),
@@ -113,7 +106,7 @@ TEST_F(JackPortsTest, AKeyboardThatQuitsMidSongIsReportedOnceAfterTheSongWhichPl
   // Plugged in again: reading the menu opens it afresh, and it hears the next song.
   test::JackMidiReceiver again("leaving-keyboard");
   ASSERT_TRUE(again.Ready());
-  app->midi.RefreshPortMenu();
+  app->midi.RefreshPorts();
   ASSERT_TRUE(app->midi.SendShortMsg(PackShortMsg(0xFC)));
   EXPECT_EQ(again.Wait(1, 3s), (std::vector<Bytes>{{0xFC}}));
 }
@@ -131,7 +124,7 @@ TEST_F(JackPortsTest, APedalPluggedInLaterIsOpenedAndHeard) {
   ASSERT_TRUE(pedal.Ready());
   app->controlInput.Refresh();
   ASSERT_EQ(app->controlInput.OpenPort(), "JACK: pedal:out");
-  for (const Text& caption : controlMenu.captions)
+  for (const Text& caption : app->controlInput.Captions())
     EXPECT_EQ(caption.find(U"Vamplet"), Text::npos) << "the program's own ports are no input";
 
   // The headless queue runs the message on the back end's thread; the test only looks.

@@ -46,7 +46,7 @@ int PlayCommand(const Args& args) {
   running = &performance;
   if (const int status = performance.Load(); status != 0) return status;
 
-  performance.midi().FillPortMenu();
+  performance.midi().ListPorts();
   if (*options.port > performance.midi().OutDeviceCount) {
     std::fprintf(stderr,
                  "vamplet-cli play: there is no port %d; 'vamplet-cli ports' lists the ports.\n",
