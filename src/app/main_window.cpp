@@ -73,7 +73,7 @@ MainWindow::MainWindow(Dialogs& dialogs, MidiOutService& midiService, PlayClock&
   if (options.timingThread)
     threadedPerformance_ = std::make_unique<ThreadedPerformance>(seams_.queuedUi);
   app_ = std::make_unique<Engine>(
-      seams_.For(dialogs, *frmSong, *Strip, clock, midiService, threadedPerformance_.get()),
+      seams_.For(dialogs, *frmSong, *Strip, clock, midiService, threadedPerformance_.get(), *this),
       options.controlInput ? *options.controlInput : NoControlInput());
   createActions();
   createStageActions();
@@ -87,11 +87,7 @@ MainWindow::MainWindow(Dialogs& dialogs, MidiOutService& midiService, PlayClock&
 void MainWindow::connectRecovery() {
   if (options.recoveryFolder.isEmpty()) return;
   Engine& app = *app_;
-  app.recovery.SetFolder(FromQString(options.recoveryFolder));
-  app.OfferRecovery = [this, &app](const std::vector<RecoveryEntry>& left) {
-    RecoveryDialog::Offer(app.recoveryCommands, app.recovery, left, this);
-    updateTitle();
-  };
+  app.SetRecoveryFolder(FromQString(options.recoveryFolder));
   autosaveTimer_ = new QTimer(this);
   autosaveTimer_->setSingleShot(true);
   connect(autosaveTimer_, &QTimer::timeout, this,
@@ -123,9 +119,6 @@ void MainWindow::createRemoteActions() {
         dialog.exec();
       },
       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
-  // A press from the pedal while a dialog waits for the user does what a click would then:
-  // nothing.
-  app.RemoteBlocked = [] { return QApplication::activeModalWidget() != nullptr; };
 }
 
 void MainWindow::connectControls() {
@@ -137,8 +130,7 @@ void MainWindow::connectControls() {
           [this, &app] { SelectDialog::ShowSongList(selectDialog, app.songs, this); });
   const auto trackBox = [this](QLineEdit* box, void (SongEditor::*edited)(const Text&)) {
     connect(box, &QLineEdit::textChanged, this, [this, edited](const QString& text) {
-      (app_->editor.*edited)(FromQString(text));
-      updateTitle();
+      app_->EditSong([&](SongEditor& editor, ValueDrag&) { (editor.*edited)(FromQString(text)); });
     });
   };
   trackBox(strip.Title, &SongEditor::TitleEdited);
@@ -148,7 +140,6 @@ void MainWindow::connectControls() {
   frmSong->onChange = [this](const Text& chart) {
     app_->ChartEdited(chart);
     chartNotices->ChartChanged(chart, app_->preferences.exactChords);
-    updateTitle();
   };
   // Exact reads a slash chord's bass, which changes what counts as an unknown type.
   for (QAction* item : fingeringMenu->actions()) {
@@ -157,7 +148,6 @@ void MainWindow::connectControls() {
     });
   }
   app.player.onNotice = [this](const Text& notice) { chartNotices->Tell(notice); };
-  app.onSectionsShown = [this](const Text& sections) { chartNotices->ShowSections(sections); };
   frmSong->onKeyPress = [&app](char32_t typed) { return app.player.AcceptsTyping(typed); };
 
   const auto bindBox = [this](QCheckBox* box, bool Settings::*value) {
@@ -168,31 +158,29 @@ void MainWindow::connectControls() {
   bindBox(strip.Intro, &Settings::Intro);
   bindBox(strip.Fill, &Settings::Fill);
 
-  strip.Tempo->onPress = [&app](float y) { app.drag.BeginTempoDrag(y); };
-  strip.Tempo->onMove = [this](float y) {
-    app_->drag.MoveTempoDrag(y);
-    updateTitle();
+  // The tempo and beats controls: each press, move, step and entry is an edit of the song.
+  using DragStep = void (ValueDrag::*)(float);
+  const auto dragging = [&app](DragStep step) {
+    return [&app, step](float y) {
+      app.EditSong([&](SongEditor&, ValueDrag& drag) { (drag.*step)(y); });
+    };
   };
-  strip.Tempo->onRelease = [&app](float y) { app.drag.EndTempoDrag(y); };
-  strip.Tempo->onEdit = [this] {
-    ValueEntry::Open(Strip->Tempo, kPlayableTempo.lowest, kPlayableTempo.highest, [this](int v) {
-      app_->drag.EnterTempo(v);
-      updateTitle();
+  strip.Tempo->onPress = dragging(&ValueDrag::BeginTempoDrag);
+  strip.Tempo->onMove = dragging(&ValueDrag::MoveTempoDrag);
+  strip.Tempo->onRelease = dragging(&ValueDrag::EndTempoDrag);
+  strip.Beats->onPress = dragging(&ValueDrag::BeginBeatsDrag);
+  strip.Beats->onMove = dragging(&ValueDrag::MoveBeatsDrag);
+  strip.Beats->onRelease = dragging(&ValueDrag::EndBeatsDrag);
+  strip.Tempo->onEdit = [this, &app] {
+    ValueEntry::Open(Strip->Tempo, kPlayableTempo.lowest, kPlayableTempo.highest, [&app](int v) {
+      app.EditSong([v](SongEditor&, ValueDrag& drag) { drag.EnterTempo(v); });
     });
   };
-  strip.Beats->onPress = [&app](float y) { app.drag.BeginBeatsDrag(y); };
-  strip.Beats->onMove = [this](float y) {
-    app_->drag.MoveBeatsDrag(y);
-    updateTitle();
+  strip.Tempo->onStep = [&app](int steps) {
+    app.EditSong([steps](SongEditor&, ValueDrag& drag) { drag.StepTempo(steps); });
   };
-  strip.Beats->onRelease = [&app](float y) { app.drag.EndBeatsDrag(y); };
-  strip.Tempo->onStep = [this](int steps) {
-    app_->drag.StepTempo(steps);
-    updateTitle();
-  };
-  strip.Beats->onStep = [this](int steps) {
-    app_->drag.StepBeats(steps);
-    updateTitle();
+  strip.Beats->onStep = [&app](int steps) {
+    app.EditSong([steps](SongEditor&, ValueDrag& drag) { drag.StepBeats(steps); });
   };
 
   // The session manager's save may come without a logout: it saves and asks, and the program
@@ -223,13 +211,23 @@ void MainWindow::updateTitle() {
 void MainWindow::Load() {
   app_->Startup();
   updateActions();
-  updateTitle();
 }
 
 void MainWindow::Load(const Text& workingDir) {
   app_->Startup(workingDir);
   updateActions();
-  updateTitle();
+}
+
+void MainWindow::SectionsShown(const Text& sections) { chartNotices->ShowSections(sections); }
+
+void MainWindow::OfferRecovery(const std::vector<RecoveryEntry>& left) {
+  RecoveryDialog::Offer(app_->recoveryCommands, app_->recovery, left, this);
+}
+
+bool MainWindow::RemoteBlocked() const { return QApplication::activeModalWidget() != nullptr; }
+
+bool MainWindow::BeforeRemoteAction(RemoteAction action) {
+  return stageWindow->BeforeRemoteAction(action);
 }
 
 void MainWindow::noteWindowGeometry() {

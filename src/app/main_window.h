@@ -42,7 +42,8 @@ struct MainWindowOptions {
   QString recoveryFolder;
 };
 
-class MainWindow : public QMainWindow {
+// The engine's listener: the title follows its collection state, the status bar its sections.
+class MainWindow : public QMainWindow, private EngineListener {
   Q_OBJECT
 
  public:
@@ -84,6 +85,15 @@ class MainWindow : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  void CollectionStateChanged() override { updateTitle(); }
+  void SectionsShown(const Text& sections) override;
+  void OfferRecovery(const std::vector<RecoveryEntry>& left) override;
+  // A press from the pedal while a dialog waits for the user does what a click would then:
+  // nothing.
+  bool RemoteBlocked() const override;
+  bool BeforeRemoteAction(RemoteAction action) override;
+  void ToggleStageView() override { toggleStageView(); }
+
   // Keeps the window's size, place and maximised state for the preferences file.
   void noteWindowGeometry();
   void createActions();

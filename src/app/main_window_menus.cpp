@@ -53,7 +53,6 @@ QAction* MainWindow::addCommand(QMenu* menu, const QString& name, const QString&
   connect(action, &QAction::triggered, this, [this, command = std::move(command)] {
     command();
     updateActions();
-    updateTitle();
   });
   return action;
 }
@@ -64,21 +63,24 @@ void MainWindow::createActions() {
   fileMenu->setObjectName(QStringLiteral("fileMenu"));
   newAction = addCommand(
       fileMenu, QStringLiteral("newAction"), QStringLiteral("New chord file"),
-      [&app] { app.files.NewFile(); }, QKeySequence::New);
+      [&app] { app.NewFile(); }, QKeySequence::New);
   openAction = addCommand(
       fileMenu, QStringLiteral("openAction"), QStringLiteral("Open chord file..."),
-      [&app] { app.files.OpenFile(); }, QKeySequence::Open);
+      [&app] { app.OpenFile(); }, QKeySequence::Open);
   saveAction = addCommand(
       fileMenu, QStringLiteral("saveAction"), QStringLiteral("Save chord file..."),
-      [&app] { app.files.SaveFile(); }, QKeySequence::Save);
+      [&app] { app.SaveFile(); }, QKeySequence::Save);
   // Ctrl+Shift+S everywhere, also where the platform names no Save As key.
   saveAsAction = addCommand(
       fileMenu, QStringLiteral("saveAsAction"), QStringLiteral("Save chord file as..."),
-      [&app] { app.files.SaveFileAs(); }, QKeySequence(QStringLiteral("Ctrl+Shift+S")));
+      [&app] { app.SaveFileAs(); }, QKeySequence(QStringLiteral("Ctrl+Shift+S")));
   fileMenu->addSeparator();
   importAction =
-      addCommand(fileMenu, QStringLiteral("importAction"), QStringLiteral("Import..."),
-                 [&app] { ImportChartsCommand(app.songs, app.preferences.importExportFolder); });
+      addCommand(fileMenu, QStringLiteral("importAction"), QStringLiteral("Import..."), [&app] {
+        app.EditSongs([&app](SongCollection& songs) {
+          ImportChartsCommand(songs, app.preferences.importExportFolder);
+        });
+      });
   exportAction = addCommand(
       fileMenu, QStringLiteral("exportAction"), QStringLiteral("Export..."), [this, &app] {
         const std::optional<Text> written =
@@ -96,7 +98,7 @@ void MainWindow::createActions() {
   songMenu = new QMenu(QStringLiteral("Song"), this);
   songMenu->setObjectName(QStringLiteral("songMenu"));
   addSongAction = addCommand(songMenu, QStringLiteral("addSongAction"), QStringLiteral("Add song"),
-                             [&app] { app.editor.AddSong(); });
+                             [&app] { app.AddSong(); });
   deleteSongAction = addCommand(songMenu, QStringLiteral("deleteSongAction"),
                                 QStringLiteral("Delete song..."), [&app] { app.DeleteSong(); });
   songMenu->addSeparator();

@@ -12,10 +12,6 @@ void MainWindow::createStageActions() {
   stageWindow = new StageWindow(app, this);
   // Positions reach the view through the window's queue, like the highlight.
   app.player.onPosition = [this](const PlayPosition& position) { stageWindow->Advance(position); };
-  app.ToggleStageView = [this] { toggleStageView(); };
-  app.BeforeRemoteAction = [this](RemoteAction action) {
-    return stageWindow->BeforeRemoteAction(action);
-  };
 
   // Not locked in play mode: the view is for playing.
   viewMenu = new QMenu(QStringLiteral("View"), this);

@@ -173,12 +173,13 @@ WindowSeams::WindowSeams(MainWindow& window, int splashMs, std::function<void()>
       queuedUi(window) {}
 
 Seams WindowSeams::For(Dialogs& dialogs, ChartView& chart, KeyMarkers& markers, PlayClock& clock,
-                       MidiOutService& midi, PerformanceHost* timingThread) {
+                       MidiOutService& midi, PerformanceHost* timingThread,
+                       EngineListener& listener) {
   PerformanceHost& host = timingThread ? *timingThread : inlinePerformance;
   // What a timing thread shows reaches the window through its event queue; inline, at once.
   UiQueue& ui = timingThread ? static_cast<UiQueue&>(queuedUi) : immediateUi;
   return Seams{dialogs, songDisplay, chart, markers, settingsDisplay, playControls, clock,
-               midi,    shell,       host,  ui};
+               midi,    shell,       host,  ui,      listener};
 }
 
 }  // namespace vamplet

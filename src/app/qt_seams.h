@@ -92,7 +92,7 @@ struct WindowSeams {
   WindowSeams(MainWindow& window, int splashMs, std::function<void()> exitProcess);
   // A performance runs on `timingThread`, or inline on the window's thread when there is none.
   Seams For(Dialogs& dialogs, ChartView& chart, KeyMarkers& markers, PlayClock& clock,
-            MidiOutService& midi, PerformanceHost* timingThread);
+            MidiOutService& midi, PerformanceHost* timingThread, EngineListener& listener);
 
   QtSongDisplay songDisplay;
   QtSettingsDisplay settingsDisplay;

@@ -65,21 +65,26 @@ Engine::Engine(const Seams& seams, MidiInService& controlInputService)
   files.onCollectionReplaced = [this] {
     autosave.CollectionReplaced();
     OpenSetList();
+    TellCollectionState();
   };
-  recoveryCommands.onRestored = [this] { OpenSetList(); };
-  files.onSaved = [this](bool renamed) { SaveSetList(renamed); };
+  recoveryCommands.onRestored = [this] {
+    OpenSetList();
+    TellCollectionState();
+  };
+  files.onSaved = [this](bool renamed) {
+    SaveSetList(renamed);
+    TellCollectionState();
+  };
   files.UseLock(&fileLock);
   player.onEndedByItself = [this] { PlayNextSong(); };
   conductor.onSectionsChanged = [this](const SectionsNow& now) {
-    seams_.ui.Post([this, text = SectionsText(now)] {
-      if (onSectionsShown) onSectionsShown(text);
-    });
+    seams_.ui.Post([this, text = SectionsText(now)] { seams_.listener.SectionsShown(text); });
   };
   controlInput.SetReceiver([this](uint32_t message) { RemoteMessage(message); });
   player.SetFollower(&follower);
   controlInput.SetClockReceiver([this](uint32_t message) { clockInbox.Push(message); });
   clockInbox.SetTransportReceiver([this](const ClockMessage& message) {
-    if (RemoteBlocked && RemoteBlocked()) return;
+    if (seams_.listener.RemoteBlocked()) return;
     follower.Transport(message);
   });
 }
@@ -126,10 +131,12 @@ void Engine::Startup(const Text& workingDir) {
   controlInput.Number = preferences.controlInputNumber;
   controlInput.Refresh();
   shell.ShowAbout(false);
-  if (OfferRecovery) {
+  TellCollectionState();
+  if (!recovery.Folder().empty()) {
     recovery.AdoptOlderCopies(settings.ProgramDir);
     recovery.ForgetEndedSessions();
-    if (const std::vector<RecoveryEntry> left = recovery.Left(); !left.empty()) OfferRecovery(left);
+    if (const std::vector<RecoveryEntry> left = recovery.Left(); !left.empty())
+      seams_.listener.OfferRecovery(left);
   }
 }
 
@@ -167,6 +174,51 @@ void Engine::Exit() { Shutdown(); }
 void Engine::ChartEdited(const Text& box) {
   editor.ChartEdited(box);
   if (player.Playing) performanceChart.TakeText();
+  TellCollectionState();
+}
+
+// Each may end without replacing or saving the collection, which tells nothing by itself:
+// a failed save, or one the user cancelled.
+void Engine::NewFile() {
+  files.NewFile();
+  TellCollectionState();
+}
+void Engine::OpenFile() {
+  files.OpenFile();
+  TellCollectionState();
+}
+void Engine::SaveFile() {
+  files.SaveFile();
+  TellCollectionState();
+}
+void Engine::SaveFileAs() {
+  files.SaveFileAs();
+  TellCollectionState();
+}
+
+void Engine::AddSong() {
+  editor.AddSong();
+  TellCollectionState();
+}
+
+void Engine::EditSong(const std::function<void(SongEditor&, ValueDrag&)>& edit) {
+  edit(editor, drag);
+  TellCollectionState();
+}
+
+void Engine::EditSongs(const std::function<void(SongCollection&)>& edit) {
+  edit(songs);
+  TellCollectionState();
+}
+
+void Engine::SetRecoveryFolder(const Text& folder) { recovery.SetFolder(folder); }
+
+void Engine::TellCollectionState() {
+  const CollectionState now{TrimSpaces(settings.ChordFileName), files.ReadOnly(),
+                            songs.FileChanged};
+  if (told_ == now) return;
+  told_ = now;
+  seams_.listener.CollectionStateChanged();
 }
 
 bool Engine::SaveSession(bool mayAsk) {
@@ -256,11 +308,13 @@ void Engine::ChangeSetList(std::vector<Text> titles) {
   setList.SetTitles(std::move(titles));
   setListUnsaved_ = true;
   songs.FileChanged = true;
+  TellCollectionState();
 }
 
 void Engine::DeleteSong() {
   editor.DeleteSong();
   if (setList.DropMissingSongs(songs)) setListUnsaved_ = true;
+  TellCollectionState();
 }
 
 void Engine::SaveSetList(bool renamed) {
@@ -328,7 +382,7 @@ void Engine::ShowAboutBox() { seams_.shell.ShowAbout(true); }
 void Engine::ShowUninstallHelp() { RequestHelp(kHelpCommandTopic, 21); }
 
 void Engine::RemoteMessage(uint32_t message) {
-  if (RemoteBlocked && RemoteBlocked()) return;
+  if (seams_.listener.RemoteBlocked()) return;
   if (const std::optional<RemoteAction> action = remoteControls.Receive(message))
     RunRemoteAction(*action);
 }
@@ -339,7 +393,7 @@ bool Engine::RemoteActionEnabled(RemoteAction action) const {
 
 bool Engine::RunRemoteAction(RemoteAction action) {
   if (!RemoteActionEnabled(action)) return false;
-  if (BeforeRemoteAction && !BeforeRemoteAction(action)) return true;
+  if (!seams_.listener.BeforeRemoteAction(action)) return true;
   switch (action) {
     case RemoteAction::PlayStop: player.TogglePlay(); break;
     case RemoteAction::NextSong: NextSong(); break;
@@ -351,10 +405,9 @@ bool Engine::RunRemoteAction(RemoteAction action) {
     case RemoteAction::Repeat: ToggleRepeat(); break;
     case RemoteAction::NextSection: player.RequestSection(Player::SectionRequest::NextMain); break;
     case RemoteAction::Fill: player.RequestSection(Player::SectionRequest::Fill); break;
-    case RemoteAction::StageView:
-      if (ToggleStageView) ToggleStageView();
-      break;
+    case RemoteAction::StageView: seams_.listener.ToggleStageView(); break;
   }
+  TellCollectionState();
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "chordfile/file_commands.h"
@@ -17,6 +18,7 @@
 #include "conductor/conductor.h"
 #include "core/dialogs.h"
 #include "engine/autosave.h"
+#include "engine/engine_listener.h"
 #include "engine/recovery_commands.h"
 #include "midi/midi.h"
 #include "midi/midi_in_service.h"
@@ -90,6 +92,7 @@ struct Seams {
   // Where a performance runs, and how it reaches the window's thread.
   PerformanceHost& performanceHost;
   UiQueue& ui;
+  EngineListener& listener;
 };
 
 // The control input of a run without one (the command line tool): it has no ports.
@@ -113,6 +116,20 @@ class Engine {
   // An edit of the chart box: the song record follows, and a performance in progress reads
   // the new text from its next measure on.
   void ChartEdited(const Text& box);
+  // The File menu's New, Open, Save and Save as, and Song > Add song.
+  void NewFile();
+  void OpenFile();
+  void SaveFile();
+  void SaveFileAs();
+  void AddSong();
+  // An edit of the current song through its boxes, or of its tempo and beats through their
+  // controls.
+  void EditSong(const std::function<void(SongEditor&, ValueDrag&)>& edit);
+  // An edit of the whole collection, such as an import.
+  void EditSongs(const std::function<void(SongCollection&)>& edit);
+  // Where the autosave and the failed saves keep recovered collections; set before Startup,
+  // whose end then offers what other copies left.
+  void SetRecoveryFolder(const Text& folder);
   // The session manager's save, which may not end the program: the save question when
   // `mayAsk`, then the settings file. False when the user cancelled the question.
   bool SaveSession(bool mayAsk);
@@ -151,8 +168,8 @@ class Engine {
   void ShowUninstallHelp();
 
   // A message from the control input, on the window's thread: the action of the control it
-  // presses runs as its click would. Nothing runs while RemoteBlocked says a dialog waits
-  // for the user, since the mouse cannot reach the window then either.
+  // presses runs as its click would. Nothing runs while the listener says a dialog waits for
+  // the user, since the mouse cannot reach the window then either.
   void RemoteMessage(uint32_t message);
   // Runs `action` through the path its control's click takes; false when play mode locks it.
   bool RunRemoteAction(RemoteAction action);
@@ -196,8 +213,6 @@ class Engine {
   FileCommands files;
   Autosave autosave;
   RecoveryCommands recoveryCommands;
-  // The end of start-up offers what copies that are no longer running left unsaved.
-  std::function<void(const std::vector<RecoveryEntry>&)> OfferRecovery;
   SongEditor editor;
   ValueDrag drag;
   SetList setList;
@@ -206,14 +221,6 @@ class Engine {
   // The keyboard's clock from the control input, and the performances that follow it.
   ClockInbox clockInbox;
   KeyboardFollower follower;
-  std::function<bool()> RemoteBlocked;
-  // On the window's thread: the keyboard's section playing and the one queued, as
-  // SectionsText words it ("" when nothing is known, and always under Generic).
-  std::function<void(const Text&)> onSectionsShown;
-  // The window's stage view: shown or left by its remote action, and asked before a remote
-  // action runs (false holds it back, as for a song step that waits to be confirmed).
-  std::function<void()> ToggleStageView;
-  std::function<bool(RemoteAction)> BeforeRemoteAction;
 
  private:
   // Reads the set list of the chord file just read or started.
@@ -232,8 +239,19 @@ class Engine {
   void Warn(const Outcome& outcome);
   // The one place that changes the chord mode; the fingering menu shows it at once.
   void SetExactChords(bool exact);
+  // Tells the listener when the title's state differs from what it was last told.
+  void TellCollectionState();
+
+  // What the window's title shows of the collection.
+  struct CollectionState {
+    Text fileName;
+    bool readOnly = false;
+    bool changed = false;
+    bool operator==(const CollectionState&) const = default;
+  };
 
   Seams seams_;
+  std::optional<CollectionState> told_;
   bool setListUnsaved_ = false;
   bool autosaveWarned_ = false;
 };

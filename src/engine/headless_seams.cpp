@@ -30,7 +30,8 @@ Seams HeadlessSeams::For(ChartView& chart, KeyMarkers& markers, PlayClock& clock
                midi,
                pick(own.shell, static_cast<ShellWindows&>(shell)),
                pick(own.host, static_cast<PerformanceHost&>(host)),
-               pick(own.ui, static_cast<UiQueue&>(ui))};
+               pick(own.ui, static_cast<UiQueue&>(ui)),
+               pick(own.listener, listener)};
 }
 
 std::optional<Text> CapturingDialogs::FileDialog(FileDialogMode, const Text&, const Text&, int,

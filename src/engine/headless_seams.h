@@ -78,6 +78,7 @@ struct OwnSeams {
   ShellWindows* shell = nullptr;
   PerformanceHost* host = nullptr;
   UiQueue* ui = nullptr;
+  EngineListener* listener = nullptr;
 };
 
 // Everything the engine needs besides the chart, the key markers, the clock and the MIDI
@@ -94,6 +95,7 @@ struct HeadlessSeams {
   NullShell shell;
   InlinePerformance host;
   ImmediateUiQueue ui;
+  EngineListener listener;
 };
 
 }  // namespace vamplet

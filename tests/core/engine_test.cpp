@@ -24,6 +24,7 @@
 #include "fakes/shown_port_menu.h"
 #include "fakes/fake_settings_display.h"
 #include "fakes/fake_song_display.h"
+#include "fakes/scripted_listener.h"
 #include "fakes/temp_dir.h"
 #include "player/virtual_clock.h"
 #include "settings/preferences_file.h"
@@ -133,10 +134,13 @@ class ApplicationTest : public ::testing::Test {
     app_.reset();
     app_ = std::make_unique<Engine>(headless_.For(
         chart, markers, clock, midi_,
-        {.dialogs = &dialogs, .display = &songDisplay, .controls = &controls, .shell = &shell}));
+        {.dialogs = &dialogs,
+         .display = &songDisplay,
+         .controls = &controls,
+         .shell = &shell,
+         .listener = &listener}));
     portMenu = std::make_unique<test::ShownPortMenu>(app_->midi);
-    app_->recovery.SetFolder(RecoveryFolder());
-    app_->OfferRecovery = [this](const std::vector<RecoveryEntry>& left) { offered = left; };
+    app_->SetRecoveryFolder(RecoveryFolder());
     app_->Startup(Dir());
     return *app_;
   }
@@ -159,8 +163,9 @@ class ApplicationTest : public ::testing::Test {
   test::FakePlayControls controls;
   VirtualClock clock;
   FakeShell shell{journal};
+  test::ScriptedListener listener;
   // What the last start offered to recover.
-  std::vector<RecoveryEntry> offered;
+  std::vector<RecoveryEntry>& offered = listener.offered;
   JournalMidi& Midi() { return midi_; }
 
  private:
@@ -276,6 +281,31 @@ TEST_F(ApplicationTest, ShutDownAsksFirstThenWritesSettingsThenClosesThePorts) {
   Engine& next = Start();
   EXPECT_EQ(next.songs.Songs[1].Style, U"Swing");
   EXPECT_FALSE(next.songs.FileChanged);
+}
+
+// The window's title follows what the listener is told: once for each change of the file's
+// name or of the mark of unsaved changes, never for an edit that leaves both as they were.
+TEST_F(ApplicationTest, TheListenerHearsEachChangeOfTheCollectionStateOnce) {
+  WriteFile("gig.crd", "T:One\r\nT:Two\r\n");
+  Settings stored;
+  stored.ProgramDir = Dir() + U"/";
+  stored.ChordFileName = Dir() + U"/gig.crd";
+  ASSERT_TRUE(WriteSettings(stored).ok());
+  Engine& app = Start();
+  EXPECT_EQ(listener.collectionStateChanges, 1) << "the state after start-up";
+  const auto retitle = [&app](const Text& title) {
+    app.EditSong([&title](SongEditor& editor, ValueDrag&) { editor.TitleEdited(title); });
+  };
+  retitle(U"One");
+  EXPECT_EQ(listener.collectionStateChanges, 1) << "an edit that changes nothing";
+  retitle(U"First");
+  retitle(U"Erste");
+  EXPECT_EQ(listener.collectionStateChanges, 2);
+  app.SaveFile();
+  EXPECT_FALSE(app.songs.FileChanged);
+  EXPECT_EQ(listener.collectionStateChanges, 3);
+  app.NewFile();
+  EXPECT_EQ(listener.collectionStateChanges, 4) << "the file's name went";
 }
 
 // The song on display at the end comes back at the next start: by its number while that
@@ -489,7 +519,7 @@ TEST_F(ApplicationTest, ASessionEndWithoutARecoveryFolderKeepsACopyInTheTemporar
   const std::string restore = oldTemp ? oldTemp : "";
   ::setenv("TMPDIR", ToUtf8(Dir()).c_str(), 1);
   Engine& app = Start();
-  app.recovery.SetFolder(Dir() + U"/taken/recovery");
+  app.SetRecoveryFolder(Dir() + U"/taken/recovery");
   app.editor.TitleEdited(U"Unsaved");
   app.Shutdown(false);
   if (oldTemp) {
@@ -510,7 +540,7 @@ TEST_F(ApplicationTest, ASessionEndWithoutARecoveryFolderKeepsACopyInTheTemporar
 TEST_F(ApplicationTest, AnAutosaveThatCannotBeWrittenIsToldOnce) {
   WriteFile("taken", "a file where the recovery folder would go");
   Engine& app = Start();
-  app.recovery.SetFolder(Dir() + U"/taken/recovery");
+  app.SetRecoveryFolder(Dir() + U"/taken/recovery");
   dialogs.messages.clear();
   for (int edit = 0; edit < 3; ++edit) {
     app.editor.TitleEdited(U"Edit " + NumberText(edit));

@@ -11,6 +11,7 @@
 #include "fakes/fake_key_markers.h"
 #include "fakes/fake_midi_in_service.h"
 #include "fakes/fake_midi_out_service.h"
+#include "fakes/scripted_listener.h"
 #include "fakes/fake_play_controls.h"
 #include "fakes/fake_song_display.h"
 #include "fakes/temp_dir.h"
@@ -154,9 +155,10 @@ class RemoteDispatchTest : public ::testing::Test {
   test::FakeKeyMarkers markers;
   test::FakePlayControls controls;
   HeadlessSeams headless;
+  test::ScriptedListener listener;
   Engine app{headless.For(chart, markers, clock, midiOut,
                           {.dialogs = &dialogs, .display = &display, .controls = &controls,
-                           .host = &host, .ui = &ui}),
+                           .host = &host, .ui = &ui, .listener = &listener}),
              input};
 };
 
@@ -261,11 +263,10 @@ TEST_F(RemoteDispatchTest, NothingHappensUnassignedBlockedOrFromAPortClosedSince
   EXPECT_TRUE(dialogs.messages.empty());
 
   app.remoteControls.Assign(RemoteAction::PlayStop, {RemoteControl::Note, 0, 60});
-  bool blocked = true;
-  app.RemoteBlocked = [&blocked] { return blocked; };
+  listener.remoteBlocked = true;
   Press(NoteOn(0, 60));
   EXPECT_EQ(host.starts, 0) << "a dialog waits for the user";
-  blocked = false;
+  listener.remoteBlocked = false;
 
   // A message on its way from the old port when the user picks another is dropped.
   const MidiInService::Receiver old = input.Current();

@@ -221,7 +221,7 @@ TEST(StageModelTest, BetweenSongsAStepWaitsForItsSecondPress) {
   engine.remoteControls.Assign(RemoteAction::PlayStop, {RemoteControl::Note, 0, 60});
   double now = 0;
   StageModel& model = stage.model;
-  engine.BeforeRemoteAction = [&](RemoteAction action) {
+  stage.rig.listener.beforeRemoteAction = [&](RemoteAction action) {
     if (action != RemoteAction::NextSong && action != RemoteAction::PreviousSong) return true;
     const int direction = action == RemoteAction::NextSong ? +1 : -1;
     return model.ConfirmStep(direction, StepTitle(engine, direction), now);

@@ -10,6 +10,7 @@
 #include "fake_dialogs.h"
 #include "fake_play_controls.h"
 #include "fake_song_display.h"
+#include "scripted_listener.h"
 #include "player/play_recorder.h"
 #include "player/virtual_clock.h"
 #include "timed_song.h"
@@ -63,9 +64,13 @@ struct Rig {
   FakeSongDisplay display;
   FakeDialogs dialogs;
   FakePlayControls controls;
+  ScriptedListener listener;
   HeadlessSeams headless;
   Engine engine{headless.For(recorder, recorder, clock, recorder,
-                             {.dialogs = &dialogs, .display = &display, .controls = &controls})};
+                             {.dialogs = &dialogs,
+                              .display = &display,
+                              .controls = &controls,
+                              .listener = &listener})};
   Settings& settings = engine.settings;
   SongCollection& songs = engine.songs;
   Midi& midi = engine.midi;
