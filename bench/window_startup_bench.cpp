@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
     if (app.songs.Songs[song].Deleted) continue;
     app.songs.CurrentSong = song;
     app.songs.ShowSong();
-    window.frmSong->SelectChart(0, 0);
+    window.songWindow->SelectChart(0, 0);
     app.player.TogglePlay();
     Settle(100);
     ++played;

@@ -52,9 +52,9 @@ KeyStrip::KeyStrip(TwipScale scale, QWidget* parent) : QFrame(parent), scale_(sc
   inside_ = new QWidget(this);
   inside_->setGeometry(contentsRect());
 
-  btnTitle = new QPushButton(QStringLiteral("Title"), inside_);
-  btnTitle->setObjectName(QStringLiteral("btnTitle"));
-  btnTitle->setGeometry(PlaceOf(4440, 50, 855, 350));
+  titleButton = new QPushButton(QStringLiteral("Title"), inside_);
+  titleButton->setObjectName(QStringLiteral("btnTitle"));
+  titleButton->setGeometry(PlaceOf(4440, 50, 855, 350));
   Title = AddBox(QStringLiteral("Title"), 5400, 100);
   AddLabel(QStringLiteral("Composer:"), 4440, 480, 855, 240);
   Composer = AddBox(QStringLiteral("Composer"), 5400, 450);
@@ -63,9 +63,9 @@ KeyStrip::KeyStrip(TwipScale scale, QWidget* parent) : QFrame(parent), scale_(sc
   AddLabel(QStringLiteral("Info:"), 4440, 1200, 855, 240);
   Info = AddBox(QStringLiteral("Info"), 5400, 1150);
 
-  btnPlay = new QPushButton(QStringLiteral("Play"), inside_);
-  btnPlay->setObjectName(QStringLiteral("btnPlay"));
-  btnPlay->setGeometry(PlaceOf(9480, 240, 735, 350));
+  playButton = new QPushButton(QStringLiteral("Play"), inside_);
+  playButton->setObjectName(QStringLiteral("btnPlay"));
+  playButton->setGeometry(PlaceOf(9480, 240, 735, 350));
   AddLabel(QStringLiteral("Tempo:"), 9000, 840, 615, 240);
   Tempo =
       AddValueLabel(QStringLiteral("Tempo"), kTempoDragRange.lowest, kTempoDragRange.highest, 810,

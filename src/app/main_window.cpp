@@ -65,16 +65,16 @@ MainWindow::MainWindow(Dialogs& dialogs, MidiOutService& midiService, PlayClock&
   layout->addLayout(top);
   layout->addWidget(Mdi, 1);
   setCentralWidget(central);
-  frmSong = new SongWindow(scale_);
-  Mdi->addSubWindow(frmSong);
-  frmSong->hide();
-  chartNotices = std::make_unique<ChartNotices>(*statusBar(), *frmSong);
+  songWindow = new SongWindow(scale_);
+  Mdi->addSubWindow(songWindow);
+  songWindow->hide();
+  chartNotices = std::make_unique<ChartNotices>(*statusBar(), *songWindow);
 
   if (options.timingThread)
     threadedPerformance_ = std::make_unique<ThreadedPerformance>(seams_.queuedUi);
-  app_ = std::make_unique<Engine>(
-      seams_.For(dialogs, *frmSong, *Strip, clock, midiService, threadedPerformance_.get(), *this),
-      options.controlInput ? *options.controlInput : NoControlInput());
+  app_ = std::make_unique<Engine>(seams_.For(dialogs, *songWindow, *Strip, clock, midiService,
+                                             threadedPerformance_.get(), *this),
+                                  options.controlInput ? *options.controlInput : NoControlInput());
   createActions();
   createStageActions();
   createMenus();
@@ -124,9 +124,9 @@ void MainWindow::createRemoteActions() {
 void MainWindow::connectControls() {
   Engine& app = *app_;
   KeyStrip& strip = *Strip;
-  connect(strip.btnPlay, &QPushButton::clicked, this, [&app] { app.player.TogglePlay(); });
-  strip.btnPlay->setToolTip(QStringLiteral("Play or stop (F5)"));
-  connect(strip.btnTitle, &QPushButton::clicked, this,
+  connect(strip.playButton, &QPushButton::clicked, this, [&app] { app.player.TogglePlay(); });
+  strip.playButton->setToolTip(QStringLiteral("Play or stop (F5)"));
+  connect(strip.titleButton, &QPushButton::clicked, this,
           [this, &app] { SelectDialog::ShowSongList(selectDialog, app.songs, this); });
   const auto trackBox = [this](QLineEdit* box, void (SongEditor::*edited)(const Text&)) {
     connect(box, &QLineEdit::textChanged, this, [this, edited](const QString& text) {
@@ -137,18 +137,18 @@ void MainWindow::connectControls() {
   trackBox(strip.Composer, &SongEditor::ComposerEdited);
   trackBox(strip.Style, &SongEditor::StyleEdited);
   trackBox(strip.Info, &SongEditor::InfoEdited);
-  frmSong->onChange = [this](const Text& chart) {
+  songWindow->onChange = [this](const Text& chart) {
     app_->ChartEdited(chart);
     chartNotices->ChartChanged(chart, app_->preferences.exactChords);
   };
   // Exact reads a slash chord's bass, which changes what counts as an unknown type.
   for (QAction* item : fingeringMenu->actions()) {
     connect(item, &QAction::triggered, this, [this] {
-      chartNotices->ChartChanged(frmSong->ChartText(), app_->preferences.exactChords);
+      chartNotices->ChartChanged(songWindow->ChartText(), app_->preferences.exactChords);
     });
   }
   app.player.onNotice = [this](const Text& notice) { chartNotices->Tell(notice); };
-  frmSong->onKeyPress = [&app](char32_t typed) { return app.player.AcceptsTyping(typed); };
+  songWindow->onKeyPress = [&app](char32_t typed) { return app.player.AcceptsTyping(typed); };
 
   const auto bindBox = [this](QCheckBox* box, bool Settings::*value) {
     connect(box, &QCheckBox::toggled, this, [this, value](bool on) { app_->settings.*value = on; });

@@ -70,7 +70,7 @@ class MainWindow : public QMainWindow, private EngineListener {
 
   KeyStrip* Strip;
   QMdiArea* Mdi;
-  SongWindow* frmSong;
+  SongWindow* songWindow;
   // A window of its own, kept while the program runs so it follows every performance.
   StageWindow* stageWindow;
 

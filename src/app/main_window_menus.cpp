@@ -263,8 +263,8 @@ void MainWindow::updateActions() {
         transposeChartAction, transposeUpAction, transposeDownAction})
     item->setEnabled(enabled);
   for (QWidget* control : std::initializer_list<QWidget*>{
-           Strip->btnTitle, Strip->Repeat, Strip->Fill, Strip->Intro, Strip->Title, Strip->Composer,
-           Strip->Chords, Strip->Beats, Strip->Style, Strip->Info})
+           Strip->titleButton, Strip->Repeat, Strip->Fill, Strip->Intro, Strip->Title,
+           Strip->Composer, Strip->Chords, Strip->Beats, Strip->Style, Strip->Info})
     control->setEnabled(enabled);
   // Its shortcut works with the menu closed, so the item itself follows the menu.
   learnRemoteAction->setEnabled(enabled);
@@ -306,7 +306,7 @@ void MainWindow::updateChecks() {
 void MainWindow::transposeChart() {
   const std::optional<TransposeChartDialog::Choice> choice = TransposeChartDialog::Ask(this);
   if (!choice) return;
-  frmSong->ApplyChordEdits(app_->TransposeChartEdits(choice->semitones, choice->accidentals));
+  songWindow->ApplyChordEdits(app_->TransposeChartEdits(choice->semitones, choice->accidentals));
 }
 
 }  // namespace vamplet

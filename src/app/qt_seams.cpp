@@ -35,7 +35,7 @@ void SetBox(QLineEdit* box, const Text& text) {
 }  // namespace
 
 void QtSongDisplay::SetTitleBox(const Text& text) { SetBox(window_.Strip->Title, text); }
-void QtSongDisplay::SetSongBox(const Text& text) { window_.frmSong->SetSongText(text); }
+void QtSongDisplay::SetSongBox(const Text& text) { window_.songWindow->SetSongText(text); }
 void QtSongDisplay::SetComposerBox(const Text& text) { SetBox(window_.Strip->Composer, text); }
 void QtSongDisplay::SetBeatsCaption(const Text& caption) {
   window_.Strip->Beats->SetCaption(ToQString(caption));
@@ -58,7 +58,7 @@ void QtSettingsDisplay::ShowCheckBoxes() {
 }
 
 void QtPlayControls::SetPlayCaption(const Text& caption) {
-  window_.Strip->btnPlay->setText(ToQString(caption));
+  window_.Strip->playButton->setText(ToQString(caption));
 }
 void QtPlayControls::SetPlayControlsEnabled(bool enabled) {
   window_.playControlsEnabled = enabled;
@@ -95,7 +95,7 @@ void QtShell::ShowSongWindow() {
       !saved.empty() &&
       window_.restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(saved)));
   window_.show();
-  window_.frmSong->showMaximized();
+  window_.songWindow->showMaximized();
   // Painted now, before the ports open; input waits until start-up is done.
   QElapsedTimer waited;
   waited.start();
@@ -114,7 +114,7 @@ void QtShell::ShowAbout(bool nonstop) {
   box.ShowAbout(splashMs_);
 }
 
-void QtShell::SetChartFontSize(int points) { window_.frmSong->SetFontSize(points); }
+void QtShell::SetChartFontSize(int points) { window_.songWindow->SetFontSize(points); }
 
 void QtShell::ShowHelp(const Text& helpFile, int command, int context) {
   // A dialog waiting for an answer blocks every other window: its help is a window of its

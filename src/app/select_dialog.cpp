@@ -77,20 +77,20 @@ SelectDialog::SelectDialog(SongCollection& songs, QWidget* mainWindow)
   SongList->installEventFilter(this);
   setTabOrder(FindBox, SongList);
 
-  btnExit = new QPushButton(QStringLiteral("OK"), this);
-  btnExit->setObjectName(QStringLiteral("btnExit"));
-  btnExit->setGeometry(TwipsRect(*this, 2160, 5520, 735, 375));
-  btnExit->setFont(ControlFont());
+  exitButton = new QPushButton(QStringLiteral("OK"), this);
+  exitButton->setObjectName(QStringLiteral("btnExit"));
+  exitButton->setGeometry(TwipsRect(*this, 2160, 5520, 735, 375));
+  exitButton->setFont(ControlFont());
   // OK is no default button: Qt would otherwise make it one when the dialog shows, and
   // Enter in the list would close the dialog.
-  btnExit->setAutoDefault(false);
-  btnExit->setDefault(false);
+  exitButton->setAutoDefault(false);
+  exitButton->setDefault(false);
 
   // A selection made with the keyboard picks the song just as a click does. Selection,
   // not the current row: focus alone makes a row current without the user choosing it.
   connect(SongList, &QListWidget::itemSelectionChanged, this, [this] { ChooseSelectedSong(); });
   connect(SongList, &QListWidget::itemDoubleClicked, this, [this] { ChooseAndClose(); });
-  connect(btnExit, &QPushButton::clicked, this, [this] { AcceptChoice(); });
+  connect(exitButton, &QPushButton::clicked, this, [this] { AcceptChoice(); });
   connect(FindBox, &QLineEdit::textChanged, this, [this](const QString& text) { Filter(text); });
 
   FillList();

@@ -53,15 +53,15 @@ SetListDialog::SetListDialog(Engine& app, QWidget* parent) : QDialog(parent), ap
   Entries->setDefaultDropAction(Qt::MoveAction);
   for (const Text& title : app.setList.titles()) Entries->addItem(ToQString(title));
 
-  btnAdd = NewButton(this, QStringLiteral("&Add >"), QStringLiteral("Add to the set list"));
-  btnRemove =
+  addButton = NewButton(this, QStringLiteral("&Add >"), QStringLiteral("Add to the set list"));
+  removeButton =
       NewButton(this, QStringLiteral("&Remove"), QStringLiteral("Remove from the set list"));
-  btnUp = NewButton(this, QStringLiteral("Move &up"), QStringLiteral("Move up"));
-  btnDown = NewButton(this, QStringLiteral("Move &down"), QStringLiteral("Move down"));
-  connect(btnAdd, &QPushButton::clicked, this, &SetListDialog::AddSelected);
-  connect(btnRemove, &QPushButton::clicked, this, &SetListDialog::RemoveSelected);
-  connect(btnUp, &QPushButton::clicked, this, [this] { MoveSelected(-1); });
-  connect(btnDown, &QPushButton::clicked, this, [this] { MoveSelected(+1); });
+  upButton = NewButton(this, QStringLiteral("Move &up"), QStringLiteral("Move up"));
+  downButton = NewButton(this, QStringLiteral("Move &down"), QStringLiteral("Move down"));
+  connect(addButton, &QPushButton::clicked, this, &SetListDialog::AddSelected);
+  connect(removeButton, &QPushButton::clicked, this, &SetListDialog::RemoveSelected);
+  connect(upButton, &QPushButton::clicked, this, [this] { MoveSelected(-1); });
+  connect(downButton, &QPushButton::clicked, this, [this] { MoveSelected(+1); });
   Songs->installEventFilter(this);
   Entries->installEventFilter(this);
 
@@ -88,7 +88,8 @@ SetListDialog::SetListDialog(Engine& app, QWidget* parent) : QDialog(parent), ap
 
   auto* middle = new QVBoxLayout;
   middle->addStretch();
-  for (QPushButton* button : {btnAdd, btnRemove, btnUp, btnDown}) middle->addWidget(button);
+  for (QPushButton* button : {addButton, removeButton, upButton, downButton})
+    middle->addWidget(button);
   middle->addStretch();
   auto* grid = new QGridLayout(this);
   grid->addWidget(songsLabel, 0, 0);

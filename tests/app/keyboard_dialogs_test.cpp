@@ -70,12 +70,12 @@ class KeyboardDialogsTest : public QObject {
   // Tab types a tab into the chart; Ctrl+Tab and Ctrl+Shift+Tab take the focus out of it.
   void chartKeepsTabAndCtrlTabLeavesIt() {
     MainWindow& w = Start();
-    QPlainTextEdit* chart = w.frmSong->Song;
+    QPlainTextEdit* chart = w.songWindow->Song;
     const QString before = chart->toPlainText();
     for (const auto& [key, modifiers] :
          {std::pair{Qt::Key_Tab, Qt::KeyboardModifiers(Qt::ControlModifier)},
           std::pair{Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier}}) {
-      w.frmSong->FocusChart();
+      w.songWindow->FocusChart();
       QVERIFY(chart->hasFocus());
       QTest::keyClick(chart, Qt::Key_Tab);
       QVERIFY(chart->hasFocus());
@@ -256,7 +256,7 @@ class KeyboardDialogsTest : public QObject {
   void f1OpensTheTopicOfTheFocusedControlOrDialog() {
     MainWindow& w = Start();
     const std::pair<QWidget*, int> controls[] = {
-        {w.frmSong->Song, 20}, {w.Strip->Tempo, 70},    {w.Strip->btnTitle, 80},
+        {w.songWindow->Song, 20}, {w.Strip->Tempo, 70},    {w.Strip->titleButton, 80},
         {w.Strip->Repeat, 60}, {w.Strip->Composer, 12},
     };
     for (const auto& [control, context] : controls) {
@@ -272,7 +272,7 @@ class KeyboardDialogsTest : public QObject {
 
     HelpViewer* dialogHelp = nullptr;
     int context = 0;
-    QVERIFY(WithModal([&w] { w.Strip->btnTitle->click(); },
+    QVERIFY(WithModal([&w] { w.Strip->titleButton->click(); },
                       [&](QWidget& dialog) {
                         QTest::keyClick(dialog.focusWidget() ? dialog.focusWidget() : &dialog,
                                         Qt::Key_F1);

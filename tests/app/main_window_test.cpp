@@ -152,7 +152,7 @@ void MainWindowTest::firstStartInAnEmptyDirectory() {
     QVERIFY(box->text().isEmpty());
   QCOMPARE(strip.Beats->text(), QStringLiteral("4"));
   QCOMPARE(strip.Tempo->text(), QStringLiteral("120"));
-  QCOMPARE(w.frmSong->Song->toPlainText(), QString());
+  QCOMPARE(w.songWindow->Song->toPlainText(), QString());
   QCOMPARE(w.App().songs.SongCount, 1);
   for (QCheckBox* box : {strip.Chords, strip.Repeat, strip.Intro, strip.Fill})
     QVERIFY(!box->isChecked());
@@ -162,9 +162,9 @@ void MainWindowTest::firstStartInAnEmptyDirectory() {
   QCOMPARE(test::Choices(w, "channelMenu").size(), size_t{16});
   QVERIFY(test::Choices(w, "channelMenu")[0]->isChecked());
   for (QAction* item : test::Choices(w, "textSizeMenu")) QVERIFY(!item->isChecked());
-  QCOMPARE(strip.btnPlay->text(), QStringLiteral("Play"));
-  QVERIFY(w.frmSong->isMaximized());
-  QCOMPARE(w.frmSong->Song->font().pointSizeF(), 14.25);
+  QCOMPARE(strip.playButton->text(), QStringLiteral("Play"));
+  QVERIFY(w.songWindow->isMaximized());
+  QCOMPARE(w.songWindow->Song->font().pointSizeF(), 14.25);
   QVERIFY(strip.Title->hasFocus() || !w.isActiveWindow());
 }
 
@@ -186,7 +186,7 @@ void MainWindowTest::startWithSettingsAndChordFile() {
   QCOMPARE(strip.Composer->text(), QStringLiteral("Someone"));
   QCOMPARE(strip.Style->text(), QStringLiteral("Swing"));
   QCOMPARE(strip.Info->text(), QStringLiteral("Slow"));
-  QCOMPARE(w.frmSong->Song->toPlainText(), QStringLiteral(".C|F|G|C|"));
+  QCOMPARE(w.songWindow->Song->toPlainText(), QStringLiteral(".C|F|G|C|"));
   QVERIFY(!w.App().songs.FileChanged);
   QCOMPARE(test::Choices(w, "portMenu")[2]->text(), QStringLiteral("USB keyboard"));
   QVERIFY(test::Choices(w, "portMenu")[2]->isChecked());
@@ -195,7 +195,7 @@ void MainWindowTest::startWithSettingsAndChordFile() {
   QVERIFY(test::Choices(w, "fingeringMenu")[1]->isChecked());
   QVERIFY(test::Choices(w, "textSizeMenu")[5]->isChecked());
   // The size chosen in the last run is checked and is the chart's.
-  QCOMPARE(w.frmSong->Song->font().pointSizeF(), 28.0);
+  QCOMPARE(w.songWindow->Song->font().pointSizeF(), 28.0);
   QVERIFY(strip.Intro->isChecked() && !strip.Fill->isChecked() && strip.Chords->isChecked() &&
           strip.Repeat->isChecked());
 }
@@ -315,7 +315,7 @@ void MainWindowTest::playThenStop() {
   });
   MainWindow& w = Start();
   KeyStrip& strip = *w.Strip;
-  w.frmSong->SelectChart(0, 0);
+  w.songWindow->SelectChart(0, 0);
   QString highlighted;
   QString caption;
   bool locked = false;
@@ -323,31 +323,31 @@ void MainWindowTest::playThenStop() {
   int markers = 0;
   // 2.5 seconds in, at 120 beats a minute: the second measure ("F") sounds.
   clock_->StopAt(2500, [&] {
-    highlighted = w.frmSong->Song->textCursor().selectedText();
-    caption = strip.btnPlay->text();
+    highlighted = w.songWindow->Song->textCursor().selectedText();
+    caption = strip.playButton->text();
     locked = !test::Menu(w, "fileMenu")->menuAction()->isEnabled() &&
              !test::Menu(w, "songMenu")->menuAction()->isEnabled() &&
              !test::Menu(w, "settingsMenu")->menuAction()->isEnabled() &&
              !test::Menu(w, "helpMenu")->menuAction()->isEnabled() &&
-             !strip.btnTitle->isEnabled() && !strip.Title->isEnabled() &&
+             !strip.titleButton->isEnabled() && !strip.Title->isEnabled() &&
              !strip.Composer->isEnabled() && !strip.Style->isEnabled() &&
              !strip.Info->isEnabled() && !strip.Beats->isEnabled() && !strip.Chords->isEnabled() &&
              !strip.Repeat->isEnabled() && !strip.Intro->isEnabled() && !strip.Fill->isEnabled() &&
-             strip.Tempo->isEnabled() && strip.btnPlay->isEnabled();
+             strip.Tempo->isEnabled() && strip.playButton->isEnabled();
     beatsGreyed = strip.Beats->palette().color(QPalette::Disabled, QPalette::WindowText) !=
                   strip.Tempo->palette().color(QPalette::Active, QPalette::WindowText);
     for (int i = 0; i < kMarkerCount; ++i) markers += strip.KeyActive(i)->isVisible() ? 1 : 0;
-    QTest::mouseClick(strip.btnPlay, Qt::LeftButton);
+    QTest::mouseClick(strip.playButton, Qt::LeftButton);
   });
 
-  QTest::mouseClick(strip.btnPlay, Qt::LeftButton);
+  QTest::mouseClick(strip.playButton, Qt::LeftButton);
 
   QCOMPARE(highlighted, QStringLiteral("F"));
   QCOMPARE(caption, QStringLiteral("Stop"));
   QVERIFY(locked);
   QVERIFY(beatsGreyed);
   QCOMPARE(markers, 3);
-  QCOMPARE(strip.btnPlay->text(), QStringLiteral("Play"));
+  QCOMPARE(strip.playButton->text(), QStringLiteral("Play"));
   QVERIFY(test::Menu(w, "fileMenu")->menuAction()->isEnabled() && strip.Title->isEnabled() &&
           strip.Beats->isEnabled() && strip.Fill->isEnabled());
   for (int i = 0; i < kMarkerCount; ++i) QVERIFY(!strip.KeyActive(i)->isVisible());
@@ -355,8 +355,8 @@ void MainWindowTest::playThenStop() {
   QVERIFY(!sent.empty());
   QCOMPARE(sent.back().message, 0xFCu);
   // The caret is back where it was.
-  QCOMPARE(w.frmSong->SelStart(), 0);
-  QCOMPARE(w.frmSong->SelLength(), 0);
+  QCOMPARE(w.songWindow->SelStart(), 0);
+  QCOMPARE(w.songWindow->SelLength(), 0);
 }
 
 void MainWindowTest::playsOnTheRealWaitUntilStop() {
@@ -371,11 +371,11 @@ void MainWindowTest::playsOnTheRealWaitUntilStop() {
   MainWindow& w = Start();
   // Play returns at once: the performance runs on its timing thread while the window's
   // thread goes on, here blocked for a while as a slow repaint would block it.
-  QTest::mouseClick(w.Strip->btnPlay, Qt::LeftButton);
+  QTest::mouseClick(w.Strip->playButton, Qt::LeftButton);
   QVERIFY(w.App().player.Playing);
-  QCOMPARE(w.Strip->btnPlay->text(), QStringLiteral("Stop"));
+  QCOMPARE(w.Strip->playButton->text(), QStringLiteral("Stop"));
   QThread::msleep(300);
-  QTest::mouseClick(w.Strip->btnPlay, Qt::LeftButton);
+  QTest::mouseClick(w.Strip->playButton, Qt::LeftButton);
   QVERIFY(!w.App().player.Playing);
   // The performance has ended by the time the Stop click returns.
   QCOMPARE(midi_->CallsOf("ShortMsg").back().message, 0xFCu);
@@ -385,16 +385,16 @@ void MainWindowTest::playsOnTheRealWaitUntilStop() {
   // thread slept; a busy machine may give a few fewer.
   QVERIFY2(clocks >= 10 && clocks <= 16, qPrintable(QString::number(clocks)));
   // The end of play mode and the restored caret arrive through the window's queue.
-  QTRY_COMPARE(w.Strip->btnPlay->text(), QStringLiteral("Play"));
-  QTRY_COMPARE(w.frmSong->SelStart(), 0);
+  QTRY_COMPARE(w.Strip->playButton->text(), QStringLiteral("Play"));
+  QTRY_COMPARE(w.songWindow->SelStart(), 0);
   QVERIFY(test::Menu(w, "fileMenu")->menuAction()->isEnabled());
 }
 
 void MainWindowTest::typingDuringPlayback() {
   WriteFile(QStringLiteral("chords.crd"), kChordFile);
   MainWindow& w = Start();
-  QPlainTextEdit* song = w.frmSong->Song;
-  w.frmSong->SelectChart(0, 0);
+  QPlainTextEdit* song = w.songWindow->Song;
+  w.songWindow->SelectChart(0, 0);
   clock_->StopAt(1000, [&] {
     QTextCursor end = song->textCursor();
     end.movePosition(QTextCursor::End);
@@ -407,9 +407,9 @@ void MainWindowTest::typingDuringPlayback() {
     QInputMethodEvent composed;
     composed.setCommitString(QStringLiteral("\u00e9"));
     QApplication::sendEvent(song, &composed);
-    QTest::mouseClick(w.Strip->btnPlay, Qt::LeftButton);
+    QTest::mouseClick(w.Strip->playButton, Qt::LeftButton);
   });
-  QTest::mouseClick(w.Strip->btnPlay, Qt::LeftButton);
+  QTest::mouseClick(w.Strip->playButton, Qt::LeftButton);
 
   QCOMPARE(song->toPlainText(), QStringLiteral(".C|F|G|C|!\""));
   QVERIFY(w.App().songs.Songs[1].SongText == Text(U".C|F|G|C|!\""));
@@ -424,18 +424,18 @@ void MainWindowTest::typingDuringPlayback() {
 void MainWindowTest::editsDuringPlaybackAreSafe() {
   WriteFile(QStringLiteral("chords.crd"), kChordFile);
   MainWindow& w = Start();
-  QPlainTextEdit* song = w.frmSong->Song;
-  w.frmSong->SelectChart(0, 0);
+  QPlainTextEdit* song = w.songWindow->Song;
+  w.songWindow->SelectChart(0, 0);
   // Delete types no character, so it edits while the song plays: here the whole chart goes.
   clock_->StopAt(1000, [&] {
     song->selectAll();
     QTest::keyClick(song, Qt::Key_Delete);
   });
-  QTest::mouseClick(w.Strip->btnPlay, Qt::LeftButton);
+  QTest::mouseClick(w.Strip->playButton, Qt::LeftButton);
   QVERIFY(!w.App().player.Playing);
   QVERIFY(song->toPlainText().isEmpty());
   QVERIFY(w.App().songs.Songs[1].SongText.empty());
-  QCOMPARE(w.Strip->btnPlay->text(), QStringLiteral("Play"));
+  QCOMPARE(w.Strip->playButton->text(), QStringLiteral("Play"));
 }
 
 void MainWindowTest::helpWithoutAHelpFileShowsNoMessage() {
@@ -499,9 +499,9 @@ void MainWindowTest::titleButtonPicksASongAndSongMenuDiscardsTheList() {
     auto* dialog = qobject_cast<SelectDialog*>(QApplication::activeModalWidget());
     if (!dialog) return;
     dialog->SongList->setCurrentRow(1);  // "Next", after "Blue song"
-    dialog->btnExit->click();
+    dialog->exitButton->click();
   });
-  QTest::mouseClick(w.Strip->btnTitle, Qt::LeftButton);
+  QTest::mouseClick(w.Strip->titleButton, Qt::LeftButton);
   QCOMPARE(w.Strip->Title->text(), QStringLiteral("Next"));
   QVERIFY(!w.App().songs.FileChanged);
   // The list is kept while hidden (the same title shown again would keep it), and a new song
@@ -524,8 +524,8 @@ void MainWindowTest::fingeringAndTextSizeMenus() {
   QCOMPARE(w.App().settings.TextSize, int16_t{20});
   QVERIFY(test::Choices(w, "textSizeMenu")[4]->isChecked());
   QVERIFY(!test::Choices(w, "textSizeMenu")[5]->isChecked());
-  QCOMPARE(w.frmSong->Song->font().pointSizeF(), 20.0);
-  QVERIFY(w.frmSong->Song->font().bold());
+  QCOMPARE(w.songWindow->Song->font().pointSizeF(), 20.0);
+  QVERIFY(w.songWindow->Song->font().bold());
   // Clicking the checked size keeps it checked.
   test::Choices(w, "textSizeMenu")[4]->trigger();
   QVERIFY(test::Choices(w, "textSizeMenu")[4]->isChecked());
@@ -621,7 +621,7 @@ void MainWindowTest::closingDuringPlaybackStopsTheKeyboard() {
   });
   MainWindow& w = Start();
   clock_->StopAt(2500, [&] { w.close(); });
-  QTest::mouseClick(w.Strip->btnPlay, Qt::LeftButton);
+  QTest::mouseClick(w.Strip->playButton, Qt::LeftButton);
   QCOMPARE(quits_, 1);
   // Up to the end of the process: three note-offs of the sounding chord and Stop, then the
   // chord port and the mapper close.
@@ -756,16 +756,16 @@ void MainWindowTest::everyControlHasAnAccessibleName() {
   MainWindow& w = Start();
   for (QWidget* control : w.Strip->findChildren<QWidget*>()) {
     if (qobject_cast<QLabel*>(control) && !control->isVisible()) continue;
-    if (control->parentWidget() != w.Strip->btnPlay->parentWidget()) continue;
+    if (control->parentWidget() != w.Strip->playButton->parentWidget()) continue;
     QAccessibleInterface* item = QAccessible::queryAccessibleInterface(control);
     QVERIFY2(item && !item->text(QAccessible::Name).isEmpty(),
              qPrintable(control->metaObject()->className()));
   }
   // A button is named by its caption, which playback changes.
-  QCOMPARE(QAccessible::queryAccessibleInterface(w.Strip->btnPlay)->text(QAccessible::Name),
+  QCOMPARE(QAccessible::queryAccessibleInterface(w.Strip->playButton)->text(QAccessible::Name),
            QStringLiteral("Play"));
   QCOMPARE(w.Strip->Title->accessibleName(), QStringLiteral("Title"));
-  QCOMPARE(w.frmSong->Song->accessibleName(), QStringLiteral("Song"));
+  QCOMPARE(w.songWindow->Song->accessibleName(), QStringLiteral("Song"));
   QAccessibleInterface* tempo = QAccessible::queryAccessibleInterface(w.Strip->Tempo);
   QVERIFY(tempo && tempo->valueInterface());
   QCOMPARE(tempo->text(QAccessible::Name), QStringLiteral("Tempo"));
@@ -819,7 +819,7 @@ void MainWindowTest::closingDuringPlaybackStopsTheKeyboardBeforeAsking() {
   size_t callsAtQuestion = 0;
   dialogs_->onMessage = [&] { callsAtQuestion = midi_->calls.size(); };
   clock_->StopAt(2500, [&] { w.close(); });
-  QTest::mouseClick(w.Strip->btnPlay, Qt::LeftButton);
+  QTest::mouseClick(w.Strip->playButton, Qt::LeftButton);
   QCOMPARE(quits_, 1);
   // While the question is open the chord is released and the keyboard is stopped.
   QVERIFY(callsAtQuestion > 0);
@@ -837,7 +837,7 @@ void MainWindowTest::keyboardAlonePlaysStopsAndSetsTheTempo() {
   w.activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(&w));
   // F5 plays and stops from a box of the strip as from the chart.
-  for (QWidget* focus : std::initializer_list<QWidget*>{w.Strip->Title, w.frmSong->Song}) {
+  for (QWidget* focus : std::initializer_list<QWidget*>{w.Strip->Title, w.songWindow->Song}) {
     focus->setFocus();
     bool played = false;
     clock_->StopAt(clock_->Now() + 1000, [&] {
@@ -864,12 +864,12 @@ void MainWindowTest::smallestWindowKeepsTheStripWholeAndHelpOpensOverIt() {
   w.resize(100, 100);
   QCheckBox* rightMost = w.Strip->Fill;
   QVERIFY(rightMost->mapTo(&w, QPoint(rightMost->width(), 0)).x() <= w.width());
-  QVERIFY(w.frmSong->Song->height() > 0);
+  QVERIFY(w.songWindow->Song->height() > 0);
   // A chart longer than its box shows a scroll bar.
   Text chart;
   for (int line = 0; line < 200; ++line) chart += U".C|\r\n";
-  w.frmSong->SetSongText(chart);
-  QTRY_VERIFY(w.frmSong->Song->verticalScrollBar()->isVisible());
+  w.songWindow->SetSongText(chart);
+  QTRY_VERIFY(w.songWindow->Song->verticalScrollBar()->isVisible());
 
   w.resize(800, 600);
   test::Action(w, "contentsAction")->trigger();

@@ -82,12 +82,20 @@ class RemoteControlWindowTest : public QObject {
     app.controlInput.Refresh();
     app.controlInput.Choose(1);
     app.remoteControls.Assign(RemoteAction::PlayStop, {RemoteControl::Note, 0, 60});
-    w.frmSong->SelectChart(0, 0);
+    w.songWindow->SelectChart(0, 0);
     // The sections and the stage view have no control of the window: like Play/Stop they
     // serve a song that plays.
-    QWidget* controlOf[] = {w.Strip->btnPlay, w.Strip->btnTitle, w.Strip->btnTitle, nullptr,
-                            nullptr,          w.Strip->Tempo,    w.Strip->Tempo,    w.Strip->Repeat,
-                            w.Strip->btnPlay, w.Strip->btnPlay,  w.Strip->btnPlay};
+    QWidget* controlOf[] = {w.Strip->playButton,
+                            w.Strip->titleButton,
+                            w.Strip->titleButton,
+                            nullptr,
+                            nullptr,
+                            w.Strip->Tempo,
+                            w.Strip->Tempo,
+                            w.Strip->Repeat,
+                            w.Strip->playButton,
+                            w.Strip->playButton,
+                            w.Strip->playButton};
     static_assert(std::size(controlOf) == kRemoteActions.size());
     int checked = 0;
     clock_.StopAt(2500, [&] {
@@ -103,7 +111,7 @@ class RemoteControlWindowTest : public QObject {
     });
     input_.Press(NoteOn(60));  // Play: runs the song inline on the virtual clock
     QCOMPARE(checked, static_cast<int>(kRemoteActions.size()));
-    QCOMPARE(w.Strip->btnPlay->text(), QStringLiteral("Play"));
+    QCOMPARE(w.Strip->playButton->text(), QStringLiteral("Play"));
     QVERIFY2(clock_.Now() < 3000, "the pedal did not stop the song");
     int starts = 0, stops = 0;
     for (const test::MidiCall& call : midi_.CallsOf("ShortMsg")) {
@@ -127,7 +135,7 @@ class RemoteControlWindowTest : public QObject {
     QVERIFY(!test::Action(w, "followClockAction")->isChecked());
     test::Action(w, "followClockAction")->trigger();
     QVERIFY(app.preferences.followKeyboardClock);
-    w.frmSong->SelectChart(0, 0);
+    w.songWindow->SelectChart(0, 0);
     const size_t callsBefore = midi_.calls.size();
     QString shownWhileWaiting;
     QString captionWhilePlaying;
@@ -135,14 +143,14 @@ class RemoteControlWindowTest : public QObject {
     clock_.StopAt(clock_.Now() + 3000, [&] {
       shownWhileWaiting =
           !w.Strip->KeyboardClock->isHidden() ? w.Strip->KeyboardClock->text() : QString();
-      captionWhilePlaying = w.Strip->btnPlay->text();
-      w.Strip->btnPlay->click();
+      captionWhilePlaying = w.Strip->playButton->text();
+      w.Strip->playButton->click();
     });
     input_.Press(0xFA);  // the keyboard's Start; no clock follows
     QCOMPARE(captionWhilePlaying, QStringLiteral("Stop"));
     QCOMPARE(shownWhileWaiting, QStringLiteral("Waiting for the keyboard's clock"));
     QVERIFY(w.Strip->KeyboardClock->isHidden());
-    QCOMPARE(w.Strip->btnPlay->text(), QStringLiteral("Play"));
+    QCOMPARE(w.Strip->playButton->text(), QStringLiteral("Play"));
     int own = 0, notes = 0;
     for (size_t i = callsBefore; i < midi_.calls.size(); ++i) {
       const test::MidiCall& call = midi_.calls[i];
@@ -180,14 +188,14 @@ class RemoteControlWindowTest : public QObject {
     RemoteLearnDialog dialog(
         app.remoteControls, app.controlInput, [](uint32_t) {}, &w);
     dialog.show();
-    QVERIFY(!dialog.btnLearn->isEnabled());
+    QVERIFY(!dialog.learnButton->isEnabled());
     QVERIFY(dialog.Status->text().contains("No control input is open"));
     dialog.Actions->selectRow(7);
     QVERIFY(!app.remoteControls.Learning());
     QVERIFY(dialog.Status->text().contains("No control input is open"));
     QTest::keyClick(dialog.Actions, Qt::Key_Return);
     QVERIFY(!app.remoteControls.Learning());
-    dialog.btnClear->click();
+    dialog.clearButton->click();
     QVERIFY(!app.remoteControls.Assigned(RemoteAction::Repeat));
   }
 
@@ -236,9 +244,9 @@ class RemoteControlWindowTest : public QObject {
       QTest::keyClick(&dialog, Qt::Key_Delete);
       QCOMPARE(dialog.Actions->item(2, 1)->text(), QStringLiteral("(none)"));
       QVERIFY(!app.remoteControls.Assigned(RemoteAction::PreviousSong));
-      QCOMPARE(dialog.btnLearn->shortcut(), QKeySequence(QStringLiteral("Alt+L")));
-      QCOMPARE(dialog.btnClear->shortcut(), QKeySequence(QStringLiteral("Alt+C")));
-      dialog.btnLearn->click();
+      QCOMPARE(dialog.learnButton->shortcut(), QKeySequence(QStringLiteral("Alt+L")));
+      QCOMPARE(dialog.clearButton->shortcut(), QKeySequence(QStringLiteral("Alt+C")));
+      dialog.learnButton->click();
       QVERIFY(app.remoteControls.Learning() == RemoteAction::PreviousSong);
     }
     QVERIFY2(!app.remoteControls.Learning(), "closing stops the learning");

@@ -188,7 +188,7 @@ void StageViewTest::keysAndTheRemoteOpenAndLeaveItWhileTheMainWindowWorks() {
   Engine& app = w.App();
   w.show();
   QVERIFY(QTest::qWaitForWindowActive(&w));
-  QTest::keyClick(w.frmSong->Song, Qt::Key_F11);
+  QTest::keyClick(w.songWindow->Song, Qt::Key_F11);
   StageWindow& stage = *w.stageWindow;
   QVERIFY(stage.isVisible());
   QTest::keyClick(&stage, Qt::Key_Escape);

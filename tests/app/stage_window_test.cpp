@@ -105,7 +105,7 @@ void StageWindowTest::transposeChartIsOneEditTheBoxCanUndo() {
   MainWindow& w = Start();
   Engine& app = w.App();
   QCOMPARE(app.songs.CurrentSong, 1);
-  QPlainTextEdit* box = w.frmSong->Song;
+  QPlainTextEdit* box = w.songWindow->Song;
   const QString written = box->toPlainText();
   app.songs.FileChanged = false;
   QTextCursor caret = box->textCursor();
@@ -215,18 +215,18 @@ void StageWindowTest::nextAndPreviousSongByKey() {
   Engine& app = w.App();
   app.songs.CurrentSong = 2;  // Alpha
   app.songs.ShowSong();
-  QTest::keyClick(w.frmSong->Song, Qt::Key_PageDown, Qt::ControlModifier);
+  QTest::keyClick(w.songWindow->Song, Qt::Key_PageDown, Qt::ControlModifier);
   QCOMPARE(w.Strip->Title->text(), QStringLiteral("Beta"));
-  QTest::keyClick(w.frmSong->Song, Qt::Key_PageDown, Qt::ControlModifier);
+  QTest::keyClick(w.songWindow->Song, Qt::Key_PageDown, Qt::ControlModifier);
   QCOMPARE(w.Strip->Title->text(), QStringLiteral("Gamma"));
-  QTest::keyClick(w.frmSong->Song, Qt::Key_PageUp, Qt::ControlModifier);
+  QTest::keyClick(w.songWindow->Song, Qt::Key_PageUp, Qt::ControlModifier);
   QCOMPARE(w.Strip->Title->text(), QStringLiteral("Beta"));
   // In play mode the keys are locked with the menus.
   w.playControlsEnabled = false;
   w.updateActions();
   QVERIFY(!test::Action(w, "nextSongAction")->isEnabled() &&
           !test::Action(w, "transposeUpAction")->isEnabled());
-  QTest::keyClick(w.frmSong->Song, Qt::Key_PageDown, Qt::ControlModifier);
+  QTest::keyClick(w.songWindow->Song, Qt::Key_PageDown, Qt::ControlModifier);
   QCOMPARE(w.Strip->Title->text(), QStringLiteral("Beta"));
 }
 
@@ -251,10 +251,10 @@ void StageWindowTest::nextSongOfTheSetListFollowsOnTheTimingThread() {
   app.songs.CurrentSong = 3;  // Beta
   app.songs.ShowSong();
 
-  QTest::mouseClick(w.Strip->btnPlay, Qt::LeftButton);
+  QTest::mouseClick(w.Strip->playButton, Qt::LeftButton);
   // Beta ends by itself; the window's thread shows Alpha and starts it; the set list ends.
   QTRY_COMPARE(w.Strip->Title->text(), QStringLiteral("Alpha"));
-  QTRY_VERIFY(!app.player.Playing && w.Strip->btnPlay->text() == QStringLiteral("Play"));
+  QTRY_VERIFY(!app.player.Playing && w.Strip->playButton->text() == QStringLiteral("Play"));
   int starts = 0;
   for (const test::MidiCall& call : midi_->CallsOf("ShortMsg")) starts += call.message == 0xFAu;
   QCOMPARE(starts, 2);

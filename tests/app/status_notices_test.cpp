@@ -65,22 +65,22 @@ void StatusNoticesTest::unknownChordTypeIsUnderlinedAndNamed() {
   MainWindow& w = Start();
   QCOMPARE(w.statusBar()->currentMessage(),
            QStringLiteral("Bbm9 plays as Bb (unknown chord type m9); see Help > Chord names"));
-  const QList<QTextEdit::ExtraSelection> marks = w.frmSong->Song->extraSelections();
+  const QList<QTextEdit::ExtraSelection> marks = w.songWindow->Song->extraSelections();
   QCOMPARE(marks.size(), 1);
   QCOMPARE(marks[0].cursor.selectedText(), QStringLiteral("m9"));
   QCOMPARE(marks[0].format.underlineStyle(), QTextCharFormat::WaveUnderline);
 
   // Under Exact a slash chord's bass is read: only the type before the slash is unknown.
-  w.frmSong->Song->setPlainText(QStringLiteral(".C7x/E|"));
-  QCOMPARE(w.frmSong->Song->extraSelections()[0].cursor.selectedText(), QStringLiteral("7x/E"));
+  w.songWindow->Song->setPlainText(QStringLiteral(".C7x/E|"));
+  QCOMPARE(w.songWindow->Song->extraSelections()[0].cursor.selectedText(), QStringLiteral("7x/E"));
   test::Action(w, "exactChordsAction")->trigger();
-  QCOMPARE(w.frmSong->Song->extraSelections()[0].cursor.selectedText(), QStringLiteral("7x"));
+  QCOMPARE(w.songWindow->Song->extraSelections()[0].cursor.selectedText(), QStringLiteral("7x"));
   QCOMPARE(w.statusBar()->currentMessage(),
            QStringLiteral("C7x/E plays as C/E (unknown chord type 7x); see Help > Chord names"));
 
     // Corrected, the mark and the sentence go; a known chord says nothing.
-  w.frmSong->Song->setPlainText(QStringLiteral(".{Intro}C|{Main B}Bbm7|"));
-  QVERIFY(w.frmSong->Song->extraSelections().isEmpty());
+  w.songWindow->Song->setPlainText(QStringLiteral(".{Intro}C|{Main B}Bbm7|"));
+  QVERIFY(w.songWindow->Song->extraSelections().isEmpty());
   QCOMPARE(w.statusBar()->currentMessage(), QString());
 }
 
