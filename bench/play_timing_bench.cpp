@@ -131,16 +131,18 @@ int main(int argc, char** argv) {
   test::DueTimeRecorder port;
   HeadlessSeams headless;
   Engine engine(headless.For(box, markers, clock, port, {.host = &host, .ui = &ui}));
-  engine.settings.Intro = false;
-  engine.settings.Fill = true;
-  engine.settings.ChordPort = 1;
+  engine.ChangeSettings([](Settings& settings) {
+    settings.Intro = false;
+    settings.Fill = true;
+    settings.ChordPort = 1;
+  });
   SongRecord song;
   song.Title = U"Timing";
   song.Beats = 4;
   song.Tempo = static_cast<int16_t>(tempo);
   song.SongText = chart;
-  engine.songs.HoldOnly(song);
-  engine.midi.OpenMidiPorts();
+  engine.HoldOnly(song);
+  engine.UseMidi([](Midi& midi) { midi.OpenMidiPorts(); });
 
   // The stage view follows the performance's posts on this thread, as in the window program.
   std::function<void()> redraw = [] {};
@@ -150,7 +152,7 @@ int main(int argc, char** argv) {
   if (stageView) {
     qt = std::make_unique<QApplication>(argc, argv);
     stage = std::make_unique<StageWindow>(engine);
-    engine.player.onPosition = [&stage](const PlayPosition& position) { stage->Advance(position); };
+    engine.WatchPositions([&stage](const PlayPosition& position) { stage->Advance(position); });
     stage->Open(QString(), nullptr);
     redraw = [&stage] {
       stage->repaint();
@@ -162,7 +164,7 @@ int main(int argc, char** argv) {
   const std::vector<pid_t> busyPids = StartBusyProcesses(busy);
   const double cpuStart = ProcessorSeconds();
   const double wallStart = clock.Now();
-  engine.player.TogglePlay();
+  engine.TogglePlay();
   // The window's thread: handles its queue every 5 ms, and in --block mode stops for
   // 200 ms every 2 s, as a slow relayout or a modal box would.
   double nextBlock = wallStart + 2000;
@@ -175,7 +177,7 @@ int main(int argc, char** argv) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  engine.player.TogglePlay();
+  engine.TogglePlay();
   ui.RunPending();
   const double cpu = ProcessorSeconds() - cpuStart;
   const double wall = (clock.Now() - wallStart) / 1000.0;

@@ -102,21 +102,22 @@ void MainWindow::createRemoteActions() {
   controlInputMenu = settingsMenu->addMenu(QStringLiteral("Control input"));
   controlInputMenu->setObjectName(QStringLiteral("controlInputMenu"));
   // Read afresh each time, so a keyboard or pedal plugged in since is there.
-  connect(controlInputMenu, &QMenu::aboutToShow, this, [&app] { app.controlInput.Refresh(); });
+  connect(controlInputMenu, &QMenu::aboutToShow, this, [&app] { app.RefreshControlInputs(); });
   // The keyboard's Start, Stop and clock arrive on the control input.
   followClockAction = addCommand(settingsMenu, QStringLiteral("followClockAction"),
                                  QStringLiteral("Follow the keyboard's clock"), [this, &app] {
                                    app.SetFollowKeyboardClock(followClockAction->isChecked());
                                  });
   followClockAction->setCheckable(true);
-  app.follower.SetDisplay(Strip);
+  app.ShowKeyboardClockOn(Strip);
   learnRemoteAction = addCommand(
       settingsMenu, QStringLiteral("learnRemoteAction"), QStringLiteral("Learn remote controls..."),
       [this, &app] {
-        RemoteLearnDialog dialog(
-            app.remoteControls, app.controlInput,
-            [&app](uint32_t message) { app.RemoteMessage(message); }, this);
-        dialog.exec();
+        app.UseRemote([this, &app](RemoteControls& controls, ControlInput& input) {
+          RemoteLearnDialog dialog(
+              controls, input, [&app](uint32_t message) { app.RemoteMessage(message); }, this);
+          dialog.exec();
+        });
       },
       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
 }
@@ -124,10 +125,14 @@ void MainWindow::createRemoteActions() {
 void MainWindow::connectControls() {
   Engine& app = *app_;
   KeyStrip& strip = *Strip;
-  connect(strip.playButton, &QPushButton::clicked, this, [&app] { app.player.TogglePlay(); });
+  connect(strip.playButton, &QPushButton::clicked, this, [&app] { app.TogglePlay(); });
   strip.playButton->setToolTip(QStringLiteral("Play or stop (F5)"));
-  connect(strip.titleButton, &QPushButton::clicked, this,
-          [this, &app] { SelectDialog::ShowSongList(selectDialog, app.songs, this); });
+  connect(strip.titleButton, &QPushButton::clicked, this, [this, &app] {
+    // The list stays open beside the window, and picks songs in the collection it
+    // was lent.
+    app.EditSongs(
+        [this](SongCollection& songs) { SelectDialog::ShowSongList(selectDialog, songs, this); });
+  });
   const auto trackBox = [this](QLineEdit* box, void (SongEditor::*edited)(const Text&)) {
     connect(box, &QLineEdit::textChanged, this, [this, edited](const QString& text) {
       app_->EditSong([&](SongEditor& editor, ValueDrag&) { (editor.*edited)(FromQString(text)); });
@@ -139,19 +144,21 @@ void MainWindow::connectControls() {
   trackBox(strip.Info, &SongEditor::InfoEdited);
   songWindow->onChange = [this](const Text& chart) {
     app_->ChartEdited(chart);
-    chartNotices->ChartChanged(chart, app_->preferences.exactChords);
+    chartNotices->ChartChanged(chart, app_->preferences().exactChords);
   };
   // Exact reads a slash chord's bass, which changes what counts as an unknown type.
   for (QAction* item : fingeringMenu->actions()) {
     connect(item, &QAction::triggered, this, [this] {
-      chartNotices->ChartChanged(songWindow->ChartText(), app_->preferences.exactChords);
+      chartNotices->ChartChanged(songWindow->ChartText(), app_->preferences().exactChords);
     });
   }
-  app.player.onNotice = [this](const Text& notice) { chartNotices->Tell(notice); };
-  songWindow->onKeyPress = [&app](char32_t typed) { return app.player.AcceptsTyping(typed); };
+  app.WatchNotices([this](const Text& notice) { chartNotices->Tell(notice); });
+  songWindow->onKeyPress = [&app](char32_t typed) { return app.player().AcceptsTyping(typed); };
 
   const auto bindBox = [this](QCheckBox* box, bool Settings::*value) {
-    connect(box, &QCheckBox::toggled, this, [this, value](bool on) { app_->settings.*value = on; });
+    connect(box, &QCheckBox::toggled, this, [this, value](bool on) {
+      app_->ChangeSettings([value, on](Settings& settings) { settings.*value = on; });
+    });
   };
   bindBox(strip.Chords, &Settings::Chords);
   bindBox(strip.Repeat, &Settings::Repeat);
@@ -201,11 +208,11 @@ void MainWindow::connectControls() {
 }
 
 void MainWindow::updateTitle() {
-  const QString path = ToQString(TrimSpaces(app_->settings.ChordFileName));
+  const QString path = ToQString(TrimSpaces(app_->settings().ChordFileName));
   const QString name = path.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(path).fileName();
-  const QString readOnly = app_->files.ReadOnly() ? QStringLiteral(" (read-only)") : QString();
+  const QString readOnly = app_->ReadOnly() ? QStringLiteral(" (read-only)") : QString();
   setWindowTitle(name + QStringLiteral("[*]") + readOnly + QStringLiteral(" \u2014 Vamplet"));
-  setWindowModified(app_->songs.FileChanged);
+  setWindowModified(app_->songs().FileChanged);
 }
 
 void MainWindow::Load() {
@@ -221,7 +228,9 @@ void MainWindow::Load(const Text& workingDir) {
 void MainWindow::SectionsShown(const Text& sections) { chartNotices->ShowSections(sections); }
 
 void MainWindow::OfferRecovery(const std::vector<RecoveryEntry>& left) {
-  RecoveryDialog::Offer(app_->recoveryCommands, app_->recovery, left, this);
+  app_->UseRecovery([this, &left](RecoveryCommands& commands) {
+    RecoveryDialog::Offer(commands, app_->recovery(), left, this);
+  });
 }
 
 bool MainWindow::RemoteBlocked() const { return QApplication::activeModalWidget() != nullptr; }
@@ -232,8 +241,11 @@ bool MainWindow::BeforeRemoteAction(RemoteAction action) {
 
 void MainWindow::noteWindowGeometry() {
   // A window never shown, or closed already, has no place of its own to keep.
-  if (!app_->ShuttingDown && isVisible())
-    app_->preferences.windowGeometry = saveGeometry().toBase64().toStdString();
+  if (!app_->ShuttingDown() && isVisible()) {
+    const std::string geometry = saveGeometry().toBase64().toStdString();
+    app_->ChangePreferences(
+        [&geometry](Preferences& preferences) { preferences.windowGeometry = geometry; });
+  }
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -78,14 +78,21 @@ void MainWindow::createActions() {
   importAction =
       addCommand(fileMenu, QStringLiteral("importAction"), QStringLiteral("Import..."), [&app] {
         app.EditSongs([&app](SongCollection& songs) {
-          ImportChartsCommand(songs, app.preferences.importExportFolder);
+          app.ChangePreferences([&songs](Preferences& preferences) {
+            ImportChartsCommand(songs, preferences.importExportFolder);
+          });
         });
       });
   exportAction = addCommand(
       fileMenu, QStringLiteral("exportAction"), QStringLiteral("Export..."), [this, &app] {
-        const std::optional<Text> written =
-            ExportChartsCommand(app.songs, app.preferences.importExportFolder,
-                                [&app](const Text& path) { return app.ExportMidiFile(path); });
+        std::optional<Text> written;
+        app.EditSongs([&app, &written](SongCollection& songs) {
+          app.ChangePreferences([&](Preferences& preferences) {
+            written =
+                ExportChartsCommand(songs, preferences.importExportFolder,
+                                    [&app](const Text& path) { return app.ExportMidiFile(path); });
+          });
+        });
         if (written)
           statusBar()->showMessage(QStringLiteral("Exported to %1").arg(ToQString(*written)));
       });
@@ -138,7 +145,7 @@ void MainWindow::createActions() {
   // Also from the help window; a modal box still blocks it.
   playAction->setShortcutContext(Qt::ApplicationShortcut);
   addAction(playAction);
-  connect(playAction, &QAction::triggered, this, [&app] { app.player.TogglePlay(); });
+  connect(playAction, &QAction::triggered, this, [&app] { app.TogglePlay(); });
   // F1 opens the topic of the focused control or of the open dialog; the Contents item the
   // contents. Locked with the Help menu while a song plays.
   qApp->installEventFilter(new ContextHelp(
@@ -153,7 +160,7 @@ void MainWindow::createSettingsActions() {
   portMenu =
       AddMenu(settingsMenu, QStringLiteral("portMenu"), QStringLiteral("Midi port for chords"));
   // Read afresh each time, so a keyboard plugged in since is there.
-  connect(portMenu, &QMenu::aboutToShow, this, [&app] { app.midi.RefreshPorts(); });
+  connect(portMenu, &QMenu::aboutToShow, this, [&app] { app.RefreshPorts(); });
   channelMenu = AddMenu(settingsMenu, QStringLiteral("channelMenu"),
                         QStringLiteral("Midi channel for chords"));
   fingeringMenu =
@@ -178,12 +185,18 @@ void MainWindow::createSettingsActions() {
     MakeRadio(transposeMenu, item);
     transposeActions.push_back(item);
   }
-  practiceAction =
-      addCommand(settingsMenu, QStringLiteral("practiceAction"), QStringLiteral("Practice loop..."),
-                 [this, &app] { PracticeDialog::Edit(app.preferences, this); });
-  seamlessAction =
-      addCommand(settingsMenu, QStringLiteral("seamlessAction"), QStringLiteral("Seamless repeat"),
-                 [this, &app] { app.preferences.seamlessRepeat = seamlessAction->isChecked(); });
+  practiceAction = addCommand(settingsMenu, QStringLiteral("practiceAction"),
+                              QStringLiteral("Practice loop..."), [this, &app] {
+                                app.ChangePreferences([this](Preferences& preferences) {
+                                  PracticeDialog::Edit(preferences, this);
+                                });
+                              });
+  seamlessAction = addCommand(
+      settingsMenu, QStringLiteral("seamlessAction"), QStringLiteral("Seamless repeat"),
+      [this, &app] {
+        const bool on = seamlessAction->isChecked();
+        app.ChangePreferences([on](Preferences& preferences) { preferences.seamlessRepeat = on; });
+      });
   seamlessAction->setCheckable(true);
   const std::pair<QString, Fingering> fingerings[] = {
       {QStringLiteral("Full fingered"), Fingering::Full},
@@ -273,20 +286,20 @@ void MainWindow::updateActions() {
 
 void MainWindow::updateChecks() {
   Engine& app = *app_;
-  const Preferences& preferences = app.preferences;
-  showChoices(portMenu, app.midi.PortCaptions(), app.midi.ChosenPortItem(),
-              [&app](int i) { app.midi.ChoosePort(i); });
-  showChoices(channelMenu, NumberCaptions(kMidiChannelCount), app.midi.ChosenChannelItem(),
-              [&app](int i) { app.midi.ChooseChannel(i); });
+  const Preferences& preferences = app.preferences();
+  showChoices(portMenu, app.midi().PortCaptions(), app.midi().ChosenPortItem(),
+              [&app](int i) { app.ChoosePort(i); });
+  showChoices(channelMenu, NumberCaptions(kMidiChannelCount), app.midi().ChosenChannelItem(),
+              [&app](int i) { app.ChooseChannel(i); });
   std::vector<Text> sizes;
   for (const int16_t size : kTextSizes) sizes.push_back(NumberText(size));
-  showChoices(textSizeMenu, sizes, TextSizeItem(app.settings.TextSize),
+  showChoices(textSizeMenu, sizes, TextSizeItem(app.settings().TextSize),
               [&app](int i) { app.ChooseTextSize(i); });
-  showChoices(controlInputMenu, app.controlInput.Captions(), app.controlInput.OpenItem(),
-              [&app](int i) { app.controlInput.Choose(i); });
+  showChoices(controlInputMenu, app.controlInput().Captions(), app.controlInput().OpenItem(),
+              [&app](int i) { app.ChooseControlInput(i); });
   const bool exact = preferences.exactChords;
   for (size_t i = 0; i < fingeringActions.size(); ++i)
-    fingeringActions[i]->setChecked(!exact && static_cast<size_t>(app.settings.Fingering) == i);
+    fingeringActions[i]->setChecked(!exact && static_cast<size_t>(app.settings().Fingering) == i);
   exactChordsAction->setChecked(exact);
   const KeyboardProfile chosen =
       ProfileNamed(preferences.keyboard).value_or(KeyboardProfile::Generic);

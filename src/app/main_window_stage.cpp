@@ -11,7 +11,7 @@ void MainWindow::createStageActions() {
   Engine& app = *app_;
   stageWindow = new StageWindow(app, this);
   // Positions reach the view through the window's queue, like the highlight.
-  app.player.onPosition = [this](const PlayPosition& position) { stageWindow->Advance(position); };
+  app.WatchPositions([this](const PlayPosition& position) { stageWindow->Advance(position); });
 
   // Not locked in play mode: the view is for playing.
   viewMenu = new QMenu(QStringLiteral("View"), this);
@@ -21,8 +21,11 @@ void MainWindow::createStageActions() {
       [this] { toggleStageView(); }, QKeySequence(Qt::Key_F11));
   lightStageAction = addCommand(viewMenu, QStringLiteral("lightStageAction"),
                                 QStringLiteral("Light stage theme"), [this, &app] {
-                                  app.preferences.stageLightTheme = lightStageAction->isChecked();
-                                  stageWindow->SetLightTheme(app.preferences.stageLightTheme);
+                                  const bool light = lightStageAction->isChecked();
+                                  app.ChangePreferences([light](Preferences& preferences) {
+                                    preferences.stageLightTheme = light;
+                                  });
+                                  stageWindow->SetLightTheme(light);
                                 });
   lightStageAction->setCheckable(true);
 
@@ -31,13 +34,14 @@ void MainWindow::createStageActions() {
   // Listed afresh each time, so a monitor plugged in since is there.
   connect(stageScreenMenu, &QMenu::aboutToShow, this, [this, &app] {
     stageScreenMenu->clear();
-    const QString chosen = QString::fromStdString(app.preferences.stageScreen);
+    const QString chosen = QString::fromStdString(app.preferences().stageScreen);
     const auto addScreen = [this, &app, &chosen](const QString& caption, const QString& name) {
       QAction* item = stageScreenMenu->addAction(caption);
       item->setCheckable(true);
       item->setChecked(name == chosen);
       connect(item, &QAction::triggered, this, [this, &app, name] {
-        app.preferences.stageScreen = name.toStdString();
+        app.ChangePreferences(
+            [&name](Preferences& preferences) { preferences.stageScreen = name.toStdString(); });
         if (stageWindow->isVisible()) stageWindow->Open(name, this);
       });
     };
@@ -58,7 +62,7 @@ void MainWindow::toggleStageView() {
     stageWindow->close();
     return;
   }
-  const Preferences& preferences = app_->preferences;
+  const Preferences& preferences = app_->preferences();
   stageWindow->SetLightTheme(preferences.stageLightTheme);
   stageWindow->Open(QString::fromStdString(preferences.stageScreen), this);
 }

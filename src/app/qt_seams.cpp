@@ -49,7 +49,7 @@ void QtSongDisplay::FocusTitleBox() { window_.Strip->Title->setFocus(); }
 void QtSongDisplay::DiscardSelectionList() { window_.selectDialog.reset(); }
 
 void QtSettingsDisplay::ShowCheckBoxes() {
-  const Settings& settings = window_.App().settings;
+  const Settings& settings = window_.App().settings();
   KeyStrip& strip = *window_.Strip;
   strip.Intro->setChecked(settings.Intro);
   strip.Fill->setChecked(settings.Fill);
@@ -90,7 +90,7 @@ void QtShell::ShowSongWindow() {
   window_.updateTitle();
   const QSize frameBefore = window_.frameGeometry().size() - window_.size();
   // The size, place and maximised state of the last run, kept on a screen that is there now.
-  const std::string& saved = window_.App().preferences.windowGeometry;
+  const std::string& saved = window_.App().preferences().windowGeometry;
   const bool restored =
       !saved.empty() &&
       window_.restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(saved)));

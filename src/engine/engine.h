@@ -188,39 +188,81 @@ class Engine {
   // left out, since a file has an end. Chords sent as chord messages sound as notes too.
   Outcome ExportMidiFile(const Text& path);
 
-  Settings settings;
-  Preferences preferences;
-  Text HelpFile;
-  int HelpCommand = 0;
-  int HelpContextNumber = 0;
-  bool ShuttingDown = false;
+  // What the engine holds, to read; every change goes through a command.
+  const Settings& settings() const { return settings_; }
+  const Preferences& preferences() const { return preferences_; }
+  const SongCollection& songs() const { return songs_; }
+  const SetList& setList() const { return setList_; }
+  const ChordTypeTable& chordTypes() const { return chordTypes_; }
+  const Player& player() const { return player_; }
+  const Midi& midi() const { return midi_; }
+  const Voicing& voicing() const { return voicing_; }
+  const Conductor& conductor() const { return conductor_; }
+  const ControlInput& controlInput() const { return controlInput_; }
+  const RemoteControls& remoteControls() const { return remoteControls_; }
+  const RecoveryStore& recovery() const { return recovery_; }
+  // The chord file is open read-only: another copy of the program has it.
+  bool ReadOnly() const { return files_.ReadOnly(); }
+  bool ShuttingDown() const { return shuttingDown_; }
+  const Text& HelpFile() const { return helpFile_; }
+  // The title of the song Next (+1) or Previous (-1) would go to; empty at either end.
+  Text StepTitle(int direction);
+  // The set list's entry of the current song, -1 when it has none.
+  int SetListEntry();
+  // The chord being voiced as the chart spells it; root -1 when none is.
+  SpelledChord ChordPlaying() const;
 
-  ChordTypeTable chordTypes;
-  SongCollection songs;
-  // The chart and the key markers as the performance sees them.
-  PerformanceChart performanceChart;
-  PerformanceMarkers performanceMarkers;
-  ChartScanner scanner;
-  Midi midi;
-  Voicing voicing;
-  Conductor conductor;
-  Player player;
-  // The chord file open here, as other copies of the program see it.
-  ChordFileLock fileLock{ChordFileLock::DefaultFolder(), SystemProcessProbe::Instance()};
-  // Where the autosave and the failed saves keep recovered collections; none until the
-  // window program names the folder.
-  RecoveryStore recovery;
-  FileCommands files;
-  Autosave autosave;
-  RecoveryCommands recoveryCommands;
-  SongEditor editor;
-  ValueDrag drag;
-  SetList setList;
-  RemoteControls remoteControls;
-  ControlInput controlInput;
-  // The keyboard's clock from the control input, and the performances that follow it.
-  ClockInbox clockInbox;
-  KeyboardFollower follower;
+  // The settings and preferences changed as `change` says: the check boxes of the strip,
+  // the options of the dialogs, a run's options on the command line.
+  void ChangeSettings(const std::function<void(Settings&)>& change);
+  void ChangePreferences(const std::function<void(Preferences&)>& change);
+  // Makes `song` the collection's only song: a performance of one song.
+  void HoldOnly(const SongRecord& song);
+  // Shows song `index` (1..SongCount) as the current one, as a pick from the song list does.
+  void ChooseSong(int16_t index);
+
+  // Play and Stop; Abort ends a performance at once, as a shut-down does.
+  void TogglePlay();
+  void Abort();
+  // Why the current song cannot be played, or Done.
+  Outcome CheckPlayable();
+  // The end of a performance by itself, besides the next song of a set list.
+  void WhenEndedByItself(std::function<void()> ended);
+  // Where a performance's positions go, on the window's thread, for the stage view; and the
+  // notices before a song plays, for the status bar. None unless asked for.
+  void WatchPositions(std::function<void(const PlayPosition&)> watch);
+  void WatchNotices(std::function<void(const Text&)> watch);
+  // The song list as the Title button's dialog sorts it.
+  std::vector<SongListEntry> SongList();
+
+  // Settings > Midi port for chords and > Midi channel for chords; the ports read again as
+  // their menu opens.
+  void ChoosePort(int index);
+  void ChooseChannel(int index);
+  void RefreshPorts();
+  // A run's own use of the MIDI module: its ports opened and closed by hand, as the command
+  // line and the tests without a window do.
+  void UseMidi(const std::function<void(Midi&)>& use);
+  // Settings > Control input: the inputs read again as the menu opens, and one chosen.
+  void RefreshControlInputs();
+  void ChooseControlInput(int index);
+  // The remote controls and the control input lent to `use`, such as the learning dialog.
+  void UseRemote(const std::function<void(RemoteControls&, ControlInput&)>& use);
+  // Writes a changed collection to this copy's recovery file at once, as the end of a session
+  // without questions does.
+  Outcome WriteRecoveryNow();
+  // The commands on left-over collections lent to `use`, such as the recovery dialog.
+  void UseRecovery(const std::function<void(RecoveryCommands&)>& use);
+  // Where the keyboard's measured tempo shows while following it; none by default.
+  void ShowKeyboardClockOn(KeyboardClockDisplay* display);
+  // The keyboard's clock read from `input` instead of the control input, as the command
+  // line follows a scripted or a port's clock; `UseOwnClockInput` goes back. A Start or Stop
+  // from it reaches Transport on the window's thread.
+  void FollowClockFrom(ClockInput& input);
+  void UseOwnClockInput();
+  void Transport(const ClockMessage& message);
+  // Chord messages sound as notes too, as an exported file needs.
+  void SetNotesWithChordMessages(bool on);
 
  private:
   // Reads the set list of the chord file just read or started.
@@ -250,6 +292,40 @@ class Engine {
     bool operator==(const CollectionState&) const = default;
   };
 
+  Settings settings_;
+  Preferences preferences_;
+  Text helpFile_;
+  int helpCommand_ = 0;
+  int helpContextNumber_ = 0;
+  bool shuttingDown_ = false;
+
+  ChordTypeTable chordTypes_;
+  SongCollection songs_;
+  // The chart and the key markers as the performance sees them.
+  PerformanceChart performanceChart_;
+  PerformanceMarkers performanceMarkers_;
+  ChartScanner scanner_;
+  Midi midi_;
+  Voicing voicing_;
+  Conductor conductor_;
+  Player player_;
+  // The chord file open here, as other copies of the program see it.
+  ChordFileLock fileLock_{ChordFileLock::DefaultFolder(), SystemProcessProbe::Instance()};
+  // Where the autosave and the failed saves keep recovered collections; none until the
+  // window program names the folder.
+  RecoveryStore recovery_;
+  FileCommands files_;
+  Autosave autosave_;
+  RecoveryCommands recoveryCommands_;
+  SongEditor editor_;
+  ValueDrag drag_;
+  SetList setList_;
+  RemoteControls remoteControls_;
+  ControlInput controlInput_;
+  // The keyboard's clock from the control input, and the performances that follow it.
+  ClockInbox clockInbox_;
+  KeyboardFollower follower_;
+  std::function<void()> endedByItself_;
   Seams seams_;
   std::optional<CollectionState> told_;
   bool setListUnsaved_ = false;

@@ -8,20 +8,19 @@ namespace vamplet {
 PerformanceRecording::PerformanceRecording(PlayClock& clock, MidiOutService* output)
     : recorder_(clock, Text()),
       engine_(seams_.For(recorder_, recorder_, clock, output ? *output : recorder_)) {
-  recorder_.SetChordSource(
-      [this] { return engine_.voicing.CurRoot >= 0 ? engine_.voicing.CurChord : SpelledChord(); });
+  recorder_.SetChordSource([this] { return engine_.ChordPlaying(); });
 }
 
 Outcome PerformanceRecording::Play(int32_t selStart, int32_t selLength) {
-  if (const Outcome playable = engine_.player.CheckPlayable(); playable.failed()) return playable;
+  if (const Outcome playable = engine_.CheckPlayable(); playable.failed()) return playable;
   recorder_.SelectChart(selStart, selLength);
   recorder_.Clear();
-  engine_.player.TogglePlay();
+  engine_.TogglePlay();
   return Outcome::Done();
 }
 
 std::string PerformanceRecording::Smf() {
-  const SongRecord& song = *engine_.songs.Current();
+  const SongRecord& song = *engine_.songs().Current();
   SmfSong smf;
   smf.title = song.Title;
   smf.chart = song.SongText;

@@ -46,6 +46,7 @@ class SongCollection {
 
   // The record on display, or nullptr while the collection holds no song.
   SongRecord* Current();
+  const SongRecord* Current() const;
 
   // Every edit goes through here: the collection counts as changed, and the revision tells
   // an observer (the autosave) that something changed since it last looked.

@@ -100,9 +100,9 @@ class KeyboardDialogsTest : public QObject {
     QCOMPARE(entry->minimum(), 1);
     QTest::keyClicks(entry, "300");
     QTest::keyClick(entry, Qt::Key_Return);
-    QCOMPARE(app.songs.Current()->Tempo, int16_t{300});
+    QCOMPARE(app.songs().Current()->Tempo, int16_t{300});
     QCOMPARE(tempo->text(), QStringLiteral("300"));
-    QVERIFY(app.songs.FileChanged);
+    QVERIFY(app.songs().FileChanged);
     QVERIFY(tempo->hasFocus());
     QTRY_VERIFY(!w.Strip->findChild<ValueEntry*>());
 
@@ -112,11 +112,11 @@ class KeyboardDialogsTest : public QObject {
     QTest::keyClicks(entry, "2000");  // more than plays: the box takes no such number
     QVERIFY(entry->value() <= 1365);
     QTest::keyClick(entry, Qt::Key_Escape);
-    QCOMPARE(app.songs.Current()->Tempo, int16_t{300});
+    QCOMPARE(app.songs().Current()->Tempo, int16_t{300});
     QVERIFY(tempo->hasFocus());
     // The keys keep their arithmetic.
     QTest::keyClick(tempo, Qt::Key_Down);
-    QCOMPARE(app.songs.Current()->Tempo, int16_t{250});
+    QCOMPARE(app.songs().Current()->Tempo, int16_t{250});
   }
 
   // The question before a deletion that cannot be undone defaults to No: Enter and Escape keep
@@ -130,12 +130,12 @@ class KeyboardDialogsTest : public QObject {
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
       QVERIFY(WithModal([&w] { test::Action(w, "deleteSongAction")->trigger(); },
                         [key](QWidget& box) { QTest::keyClick(&box, key); }));
-      QVERIFY(!app.songs.Songs[1].Deleted);
+      QVERIFY(!app.songs().Songs[1].Deleted);
     }
     QVERIFY(WithModal(
         [&w] { test::Action(w, "deleteSongAction")->trigger(); },
         [](QWidget& box) { static_cast<QMessageBox&>(box).button(QMessageBox::Yes)->click(); }));
-    QVERIFY(app.songs.Songs[1].Deleted);
+    QVERIFY(app.songs().Songs[1].Deleted);
   }
 
   // The splash gives way to Escape, any key and a click; help closes on Escape.
@@ -235,8 +235,10 @@ class KeyboardDialogsTest : public QObject {
   void windowRemembersItsPlaceAndSong() {
     {
       MainWindow& w = Start();
-      w.App().songs.CurrentSong = 3;
-      w.App().songs.ShowSong();
+      w.App().EditSongs([&](SongCollection& songs) {
+        songs.CurrentSong = 3;
+        songs.ShowSong();
+      });
       w.setGeometry(130, 90, 900, 620);
       w.close();
     }

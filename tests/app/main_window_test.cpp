@@ -153,7 +153,7 @@ void MainWindowTest::firstStartInAnEmptyDirectory() {
   QCOMPARE(strip.Beats->text(), QStringLiteral("4"));
   QCOMPARE(strip.Tempo->text(), QStringLiteral("120"));
   QCOMPARE(w.songWindow->Song->toPlainText(), QString());
-  QCOMPARE(w.App().songs.SongCount, 1);
+  QCOMPARE(w.App().songs().SongCount, 1);
   for (QCheckBox* box : {strip.Chords, strip.Repeat, strip.Intro, strip.Fill})
     QVERIFY(!box->isChecked());
   QCOMPARE(test::Choices(w, "portMenu")[0]->text(), QStringLiteral("Device not enabled"));
@@ -187,10 +187,10 @@ void MainWindowTest::startWithSettingsAndChordFile() {
   QCOMPARE(strip.Style->text(), QStringLiteral("Swing"));
   QCOMPARE(strip.Info->text(), QStringLiteral("Slow"));
   QCOMPARE(w.songWindow->Song->toPlainText(), QStringLiteral(".C|F|G|C|"));
-  QVERIFY(!w.App().songs.FileChanged);
+  QVERIFY(!w.App().songs().FileChanged);
   QCOMPARE(test::Choices(w, "portMenu")[2]->text(), QStringLiteral("USB keyboard"));
   QVERIFY(test::Choices(w, "portMenu")[2]->isChecked());
-  QCOMPARE(midi_->DeviceOf(w.App().midi.ChordOut), 1);
+  QCOMPARE(midi_->DeviceOf(w.App().midi().ChordOut), 1);
   QVERIFY(test::Choices(w, "channelMenu")[3]->isChecked());
   QVERIFY(test::Choices(w, "fingeringMenu")[1]->isChecked());
   QVERIFY(test::Choices(w, "textSizeMenu")[5]->isChecked());
@@ -372,11 +372,11 @@ void MainWindowTest::playsOnTheRealWaitUntilStop() {
   // Play returns at once: the performance runs on its timing thread while the window's
   // thread goes on, here blocked for a while as a slow repaint would block it.
   QTest::mouseClick(w.Strip->playButton, Qt::LeftButton);
-  QVERIFY(w.App().player.Playing);
+  QVERIFY(w.App().player().Playing);
   QCOMPARE(w.Strip->playButton->text(), QStringLiteral("Stop"));
   QThread::msleep(300);
   QTest::mouseClick(w.Strip->playButton, Qt::LeftButton);
-  QVERIFY(!w.App().player.Playing);
+  QVERIFY(!w.App().player().Playing);
   // The performance has ended by the time the Stop click returns.
   QCOMPARE(midi_->CallsOf("ShortMsg").back().message, 0xFCu);
   int clocks = 0;
@@ -412,7 +412,7 @@ void MainWindowTest::typingDuringPlayback() {
   QTest::mouseClick(w.Strip->playButton, Qt::LeftButton);
 
   QCOMPARE(song->toPlainText(), QStringLiteral(".C|F|G|C|!\""));
-  QVERIFY(w.App().songs.Songs[1].SongText == Text(U".C|F|G|C|!\""));
+  QVERIFY(w.App().songs().Songs[1].SongText == Text(U".C|F|G|C|!\""));
   // Not playing, every key types again.
   QTest::keyClicks(song, QStringLiteral("x"));
   QInputMethodEvent composed;
@@ -432,9 +432,9 @@ void MainWindowTest::editsDuringPlaybackAreSafe() {
     QTest::keyClick(song, Qt::Key_Delete);
   });
   QTest::mouseClick(w.Strip->playButton, Qt::LeftButton);
-  QVERIFY(!w.App().player.Playing);
+  QVERIFY(!w.App().player().Playing);
   QVERIFY(song->toPlainText().isEmpty());
-  QVERIFY(w.App().songs.Songs[1].SongText.empty());
+  QVERIFY(w.App().songs().Songs[1].SongText.empty());
   QCOMPARE(w.Strip->playButton->text(), QStringLiteral("Play"));
 }
 
@@ -450,8 +450,8 @@ void MainWindowTest::helpWithoutAHelpFileShowsNoMessage() {
 void MainWindowTest::fileCommandsAskThroughTheSeam() {
   MainWindow& w = Start();
   QTest::keyClicks(w.Strip->Style, QStringLiteral("Waltz"));
-  QVERIFY(w.App().songs.FileChanged);
-  QCOMPARE(w.App().songs.Songs[1].Style, Text(U"Waltz"));
+  QVERIFY(w.App().songs().FileChanged);
+  QCOMPARE(w.App().songs().Songs[1].Style, Text(U"Waltz"));
 
   // New, answered No twice: each time the question, no save, a fresh song.
   test::Action(w, "newAction")->trigger();
@@ -476,7 +476,7 @@ void MainWindowTest::fileCommandsAskThroughTheSeam() {
   QCOMPARE(dialogs_->fileDialogs[1].mode, FileDialogMode::Open);
   QVERIFY(QFile::exists(dir_->filePath(QStringLiteral("kept.crd"))));
   QCOMPARE(w.Strip->Title->text(), QStringLiteral("Kept"));
-  QVERIFY(!w.App().songs.FileChanged);
+  QVERIFY(!w.App().songs().FileChanged);
 
   // A name that does not exist: the message, the song on display unchanged.
   dialogs_->paths = {Dir() + U"/gone.crd"};
@@ -489,7 +489,7 @@ void MainWindowTest::fileCommandsAskThroughTheSeam() {
   dialogs_->paths = {Dir() + U"/gig.crd"};
   test::Action(w, "openAction")->trigger();
   QCOMPARE(w.Strip->Title->text(), QStringLiteral("Blue song"));
-  QVERIFY(!w.App().songs.FileChanged);
+  QVERIFY(!w.App().songs().FileChanged);
 }
 
 void MainWindowTest::titleButtonPicksASongAndSongMenuDiscardsTheList() {
@@ -503,16 +503,16 @@ void MainWindowTest::titleButtonPicksASongAndSongMenuDiscardsTheList() {
   });
   QTest::mouseClick(w.Strip->titleButton, Qt::LeftButton);
   QCOMPARE(w.Strip->Title->text(), QStringLiteral("Next"));
-  QVERIFY(!w.App().songs.FileChanged);
+  QVERIFY(!w.App().songs().FileChanged);
   // The list is kept while hidden (the same title shown again would keep it), and a new song
   // discards it.
   test::Action(w, "addSongAction")->trigger();
   QVERIFY(!w.selectDialog);
-  QCOMPARE(w.App().songs.SongCount, int16_t{3});
+  QCOMPARE(w.App().songs().SongCount, int16_t{3});
   QVERIFY(w.Strip->Title->text().isEmpty());
   test::Action(w, "deleteSongAction")->trigger();
   QCOMPARE(w.Strip->Title->text(), QStringLiteral("Blue song"));
-  QVERIFY(w.App().songs.FileChanged);
+  QVERIFY(w.App().songs().FileChanged);
 }
 
 void MainWindowTest::fingeringAndTextSizeMenus() {
@@ -521,7 +521,7 @@ void MainWindowTest::fingeringAndTextSizeMenus() {
   QVERIFY(test::Choices(w, "textSizeMenu")[5]->isChecked());
 
   test::Choices(w, "textSizeMenu")[4]->trigger();
-  QCOMPARE(w.App().settings.TextSize, int16_t{20});
+  QCOMPARE(w.App().settings().TextSize, int16_t{20});
   QVERIFY(test::Choices(w, "textSizeMenu")[4]->isChecked());
   QVERIFY(!test::Choices(w, "textSizeMenu")[5]->isChecked());
   QCOMPARE(w.songWindow->Song->font().pointSizeF(), 20.0);
@@ -531,14 +531,14 @@ void MainWindowTest::fingeringAndTextSizeMenus() {
   QVERIFY(test::Choices(w, "textSizeMenu")[4]->isChecked());
 
   test::Choices(w, "fingeringMenu")[2]->trigger();
-  QCOMPARE(w.App().settings.Fingering, Fingering::ThreeFingerInverted);
+  QCOMPARE(w.App().settings().Fingering, Fingering::ThreeFingerInverted);
   for (size_t i = 0; i < test::Choices(w, "fingeringMenu").size(); ++i)
     QCOMPARE(test::Choices(w, "fingeringMenu")[i]->isChecked(), i == 2);
   test::Choices(w, "channelMenu")[9]->trigger();
-  QCOMPARE(w.App().settings.ChordChannel, int16_t{9});
+  QCOMPARE(w.App().settings().ChordChannel, int16_t{9});
   QVERIFY(!test::Choices(w, "channelMenu")[0]->isChecked() &&
           test::Choices(w, "channelMenu")[9]->isChecked());
-  QVERIFY(!w.App().songs.FileChanged);
+  QVERIFY(!w.App().songs().FileChanged);
 }
 
 void MainWindowTest::keyboardMenuAndExactChords() {
@@ -557,20 +557,20 @@ void MainWindowTest::keyboardMenuAndExactChords() {
   QCOMPARE(test::Choices(w, "keyboardMenu")[2]->text(), QStringLiteral("Korg Pa"));
 
   test::Choices(w, "keyboardMenu")[1]->trigger();
-  QCOMPARE(w.App().preferences.keyboard, std::string("yamaha"));
+  QCOMPARE(w.App().preferences().keyboard, std::string("yamaha"));
   QVERIFY(test::Choices(w, "keyboardMenu")[1]->isChecked() &&
           !test::Choices(w, "keyboardMenu")[2]->isChecked());
   test::Choices(w, "korgChordMenu")[2]->trigger();
-  QCOMPARE(w.App().preferences.chordChannel, 3);
+  QCOMPARE(w.App().preferences().chordChannel, 3);
   QVERIFY(test::Choices(w, "korgChordMenu")[2]->isChecked() &&
           !test::Choices(w, "korgChordMenu")[14]->isChecked());
 
   // A fingering leaves the chord mode Exact, and keeps the fingering of rifflo.CFG.
   test::Choices(w, "fingeringMenu")[0]->trigger();
-  QVERIFY(!w.App().preferences.exactChords && !test::Action(w, "exactChordsAction")->isChecked());
+  QVERIFY(!w.App().preferences().exactChords && !test::Action(w, "exactChordsAction")->isChecked());
   test::Action(w, "exactChordsAction")->trigger();
-  QVERIFY(w.App().preferences.exactChords && !test::Choices(w, "fingeringMenu")[0]->isChecked());
-  QCOMPARE(w.App().settings.Fingering, Fingering::Full);
+  QVERIFY(w.App().preferences().exactChords && !test::Choices(w, "fingeringMenu")[0]->isChecked());
+  QCOMPARE(w.App().settings().Fingering, Fingering::Full);
 }
 
 void MainWindowTest::tempoDragWritesTheSongAndCaption() {
@@ -583,8 +583,8 @@ void MainWindowTest::tempoDragWritesTheSongAndCaption() {
   QApplication::sendEvent(tempo, &move);
   QTest::mouseRelease(tempo, Qt::LeftButton, {}, QPoint(10, 6));
   QCOMPARE(tempo->text(), QStringLiteral("122"));
-  QCOMPARE(w.App().songs.Songs[1].Tempo, int16_t{122});
-  QVERIFY(w.App().songs.FileChanged);
+  QCOMPARE(w.App().songs().Songs[1].Tempo, int16_t{122});
+  QVERIFY(w.App().songs().FileChanged);
 }
 
 void MainWindowTest::closingAsksThenWritesSettingsThenQuits() {
@@ -815,7 +815,7 @@ void MainWindowTest::closingDuringPlaybackStopsTheKeyboardBeforeAsking() {
     s.Intro = 0;
   });
   MainWindow& w = Start();
-  w.App().songs.FileChanged = true;
+  w.App().EditSongs([&](SongCollection& songs) { songs.FileChanged = true; });
   size_t callsAtQuestion = 0;
   dialogs_->onMessage = [&] { callsAtQuestion = midi_->calls.size(); };
   clock_->StopAt(2500, [&] { w.close(); });
@@ -841,12 +841,12 @@ void MainWindowTest::keyboardAlonePlaysStopsAndSetsTheTempo() {
     focus->setFocus();
     bool played = false;
     clock_->StopAt(clock_->Now() + 1000, [&] {
-      played = w.App().player.Playing;
+      played = w.App().player().Playing;
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
     });
     QTest::keyClick(focus, Qt::Key_F5);
     QVERIFY(played);
-    QVERIFY(!w.App().player.Playing);
+    QVERIFY(!w.App().player().Playing);
     QCOMPARE(midi_->CallsOf("ShortMsg").back().message, 0xFCu);
   }
   // Tempo: the arrow keys step by one, Page Up and Page Down by ten.
@@ -855,7 +855,7 @@ void MainWindowTest::keyboardAlonePlaysStopsAndSetsTheTempo() {
   QTest::keyClick(tempo, Qt::Key_Up);
   QTest::keyClick(tempo, Qt::Key_PageDown);
   QCOMPARE(tempo->text(), QStringLiteral("111"));
-  QCOMPARE(w.App().songs.Songs[1].Tempo, int16_t{111});
+  QCOMPARE(w.App().songs().Songs[1].Tempo, int16_t{111});
 }
 
 void MainWindowTest::smallestWindowKeepsTheStripWholeAndHelpOpensOverIt() {

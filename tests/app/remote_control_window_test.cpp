@@ -25,6 +25,16 @@ const std::string kChordFile =
 
 uint32_t NoteOn(int note) { return PackShortMsg(0x90, note, 100); }
 
+// The remote controls and the control input the learning dialog works on, as the window lends
+// them to the dialog it opens.
+std::pair<RemoteControls*, ControlInput*> Lent(Engine& app) {
+  std::pair<RemoteControls*, ControlInput*> lent;
+  app.UseRemote([&lent](RemoteControls& controls, ControlInput& input) {
+    lent = {&controls, &input};
+  });
+  return lent;
+}
+
 }  // namespace
 
 class RemoteControlWindowTest : public QObject {
@@ -79,9 +89,11 @@ class RemoteControlWindowTest : public QObject {
   void thePedalIsTheButtonAndPlayModeLocksWhatTheWindowLocks() {
     MainWindow& w = *window_;
     Engine& app = w.App();
-    app.controlInput.Refresh();
-    app.controlInput.Choose(1);
-    app.remoteControls.Assign(RemoteAction::PlayStop, {RemoteControl::Note, 0, 60});
+    app.RefreshControlInputs();
+    app.ChooseControlInput(1);
+    app.UseRemote([](RemoteControls& remote, ControlInput&) {
+      remote.Assign(RemoteAction::PlayStop, {RemoteControl::Note, 0, 60});
+    });
     w.songWindow->SelectChart(0, 0);
     // The sections and the stage view have no control of the window: like Play/Stop they
     // serve a song that plays.
@@ -129,12 +141,12 @@ class RemoteControlWindowTest : public QObject {
   void theKeyboardsStartPlaysWhenTheSettingsMenuSaysFollowIt() {
     MainWindow& w = *window_;
     Engine& app = w.App();
-    app.controlInput.Refresh();
-    app.controlInput.Choose(1);
+    app.RefreshControlInputs();
+    app.ChooseControlInput(1);
     emit test::Menu(w, "settingsMenu")->aboutToShow();
     QVERIFY(!test::Action(w, "followClockAction")->isChecked());
     test::Action(w, "followClockAction")->trigger();
-    QVERIFY(app.preferences.followKeyboardClock);
+    QVERIFY(app.preferences().followKeyboardClock);
     w.songWindow->SelectChart(0, 0);
     const size_t callsBefore = midi_.calls.size();
     QString shownWhileWaiting;
@@ -164,19 +176,21 @@ class RemoteControlWindowTest : public QObject {
   void aPressWhileADialogWaitsDoesNothing() {
     MainWindow& w = *window_;
     Engine& app = w.App();
-    app.controlInput.Refresh();
-    app.controlInput.Choose(1);
-    app.remoteControls.Assign(RemoteAction::NextSong, {RemoteControl::Note, 0, 62});
-    const Text first = app.songs.Current()->Title;
+    app.RefreshControlInputs();
+    app.ChooseControlInput(1);
+    app.UseRemote([](RemoteControls& remote, ControlInput&) {
+      remote.Assign(RemoteAction::NextSong, {RemoteControl::Note, 0, 62});
+    });
+    const Text first = app.songs().Current()->Title;
     {
       QDialog box(&w);
       box.setModal(true);
       box.show();
       input_.Press(NoteOn(62));
-      QCOMPARE(app.songs.Current()->Title, first);
+      QCOMPARE(app.songs().Current()->Title, first);
     }
     input_.Press(NoteOn(62));
-    QVERIFY(app.songs.Current()->Title != first);
+    QVERIFY(app.songs().Current()->Title != first);
   }
 
   // Without an open input nothing could be learnt: Learn is off and the status says why;
@@ -184,32 +198,36 @@ class RemoteControlWindowTest : public QObject {
   void learnWaitsForAnOpenControlInput() {
     MainWindow& w = *window_;
     Engine& app = w.App();
-    app.remoteControls.Assign(RemoteAction::Repeat, {RemoteControl::Note, 0, 61});
-    RemoteLearnDialog dialog(
-        app.remoteControls, app.controlInput, [](uint32_t) {}, &w);
+    app.UseRemote([](RemoteControls& remote, ControlInput&) {
+      remote.Assign(RemoteAction::Repeat, {RemoteControl::Note, 0, 61});
+    });
+    const auto [controls, input] = Lent(app);
+    RemoteLearnDialog dialog(*controls, *input, [](uint32_t) {}, &w);
     dialog.show();
     QVERIFY(!dialog.learnButton->isEnabled());
     QVERIFY(dialog.Status->text().contains("No control input is open"));
     dialog.Actions->selectRow(7);
-    QVERIFY(!app.remoteControls.Learning());
+    QVERIFY(!app.remoteControls().Learning());
     QVERIFY(dialog.Status->text().contains("No control input is open"));
     QTest::keyClick(dialog.Actions, Qt::Key_Return);
-    QVERIFY(!app.remoteControls.Learning());
+    QVERIFY(!app.remoteControls().Learning());
     dialog.clearButton->click();
-    QVERIFY(!app.remoteControls.Assigned(RemoteAction::Repeat));
+    QVERIFY(!app.remoteControls().Assigned(RemoteAction::Repeat));
   }
 
   void learningByKeyboardAndPressesWithNamesForEveryControl() {
     MainWindow& w = *window_;
     Engine& app = w.App();
-    app.controlInput.Refresh();
-    app.controlInput.Choose(1);
-    app.remoteControls.Assign(RemoteAction::Repeat, {RemoteControl::Note, 0, 61});
+    app.RefreshControlInputs();
+    app.ChooseControlInput(1);
+    app.UseRemote([](RemoteControls& remote, ControlInput&) {
+      remote.Assign(RemoteAction::Repeat, {RemoteControl::Note, 0, 61});
+    });
     std::vector<uint32_t> reachedProgram;
     {
+      const auto [controls, input] = Lent(app);
       RemoteLearnDialog dialog(
-          app.remoteControls, app.controlInput, [&](uint32_t m) { reachedProgram.push_back(m); },
-          &w);
+          *controls, *input, [&](uint32_t m) { reachedProgram.push_back(m); }, &w);
       dialog.show();
       dialog.activateWindow();
       QVERIFY(QTest::qWaitForWindowActive(&dialog));
@@ -224,13 +242,13 @@ class RemoteControlWindowTest : public QObject {
       }
 
       dialog.Actions->setFocus();
-      QVERIFY(!app.remoteControls.Learning());
+      QVERIFY(!app.remoteControls().Learning());
       QTest::keyClick(dialog.Actions, Qt::Key_Home, Qt::ControlModifier);
       QTest::keyClick(dialog.Actions, Qt::Key_Return);  // Enter learns for the current row
-      QVERIFY(app.remoteControls.Learning() == RemoteAction::PlayStop);
+      QVERIFY(app.remoteControls().Learning() == RemoteAction::PlayStop);
       QTest::keyClick(dialog.Actions, Qt::Key_Down);
       QTest::keyClick(dialog.Actions, Qt::Key_Down);
-      QVERIFY(app.remoteControls.Learning() == RemoteAction::PreviousSong);
+      QVERIFY(app.remoteControls().Learning() == RemoteAction::PreviousSong);
       input_.Press(PackShortMsg(0xB0, 64, 0));  // a release teaches nothing
       QCOMPARE(dialog.Actions->item(2, 1)->text(), QStringLiteral("(none)"));
       input_.Press(PackShortMsg(0xB0, 64, 127));
@@ -239,17 +257,17 @@ class RemoteControlWindowTest : public QObject {
 
       input_.Press(NoteOn(61));  // taught already: it tells, and does not toggle Repeat
       QVERIFY(dialog.Status->text().contains("Repeat on/off"));
-      QCOMPARE(app.settings.Repeat, false);
+      QCOMPARE(app.settings().Repeat, false);
 
       QTest::keyClick(&dialog, Qt::Key_Delete);
       QCOMPARE(dialog.Actions->item(2, 1)->text(), QStringLiteral("(none)"));
-      QVERIFY(!app.remoteControls.Assigned(RemoteAction::PreviousSong));
+      QVERIFY(!app.remoteControls().Assigned(RemoteAction::PreviousSong));
       QCOMPARE(dialog.learnButton->shortcut(), QKeySequence(QStringLiteral("Alt+L")));
       QCOMPARE(dialog.clearButton->shortcut(), QKeySequence(QStringLiteral("Alt+C")));
       dialog.learnButton->click();
-      QVERIFY(app.remoteControls.Learning() == RemoteAction::PreviousSong);
+      QVERIFY(app.remoteControls().Learning() == RemoteAction::PreviousSong);
     }
-    QVERIFY2(!app.remoteControls.Learning(), "closing stops the learning");
+    QVERIFY2(!app.remoteControls().Learning(), "closing stops the learning");
     input_.Press(NoteOn(61));
     QCOMPARE(reachedProgram, std::vector<uint32_t>{NoteOn(61)});
   }

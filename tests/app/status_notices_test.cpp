@@ -88,22 +88,22 @@ void StatusNoticesTest::playTellsOfSectionWordsAndShowsTheSections() {
   MainWindow& w = Start();
   Engine& app = w.App();
   // Generic: the section words do nothing, which Play says once.
-  app.player.TogglePlay();
+  app.TogglePlay();
   QVERIFY(w.statusBar()->currentMessage().startsWith(
       QStringLiteral("The section words of this chart (Intro 1, Main B) do nothing")));
   QVERIFY(w.chartNotices->Sections->isHidden());
   w.statusBar()->clearMessage();
-  app.player.TogglePlay();
+  app.TogglePlay();
   QCOMPARE(w.statusBar()->currentMessage(), QString());
 
   // Under a profile the window shows what plays and what comes next.
-  app.preferences.keyboard = "yamaha";
+  app.ChangePreferences([&](Preferences& preferences) { preferences.keyboard = "yamaha"; });
   QString during;
   clock_.StopAt(clock_.Now() + 930, [&] {
     during = w.chartNotices->Sections->text();
-    app.player.TogglePlay();
+    app.TogglePlay();
   });
-  app.player.TogglePlay();
+  app.TogglePlay();
   QCOMPARE(during, QStringLiteral("Intro 1, next: Main B"));
   QVERIFY(w.chartNotices->Sections->isHidden());  // after Stop nothing is known
 }
@@ -111,14 +111,14 @@ void StatusNoticesTest::playTellsOfSectionWordsAndShowsTheSections() {
 void StatusNoticesTest::seamlessRepeatIsASavedSetting() {
   {
     MainWindow& w = Start();
-    QVERIFY(!w.App().preferences.seamlessRepeat);
+    QVERIFY(!w.App().preferences().seamlessRepeat);
     test::Action(w, "seamlessAction")->trigger();
-    QVERIFY(w.App().preferences.seamlessRepeat);
+    QVERIFY(w.App().preferences().seamlessRepeat);
     w.close();
   }
   window_.reset();
   MainWindow& w = Start();
-  QVERIFY(w.App().preferences.seamlessRepeat);
+  QVERIFY(w.App().preferences().seamlessRepeat);
   emit test::Menu(w, "settingsMenu")->aboutToShow();
   QVERIFY(test::Action(w, "seamlessAction")->isChecked());
 }

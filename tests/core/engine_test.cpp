@@ -139,7 +139,7 @@ class ApplicationTest : public ::testing::Test {
          .controls = &controls,
          .shell = &shell,
          .listener = &listener}));
-    portMenu = std::make_unique<test::ShownPortMenu>(app_->midi);
+    portMenu = std::make_unique<test::ShownPortMenu>(app_->midi());
     app_->SetRecoveryFolder(RecoveryFolder());
     app_->Startup(Dir());
     return *app_;
@@ -178,18 +178,18 @@ class ApplicationTest : public ::testing::Test {
 TEST_F(ApplicationTest, FirstStartInAnEmptyDirectory) {
   Engine& app = Start();
 
-  EXPECT_EQ(app.settings.ProgramDir, Dir() + U"/");
-  EXPECT_EQ(app.HelpFile, Dir() + U"/rifflo.hlp");
-  EXPECT_EQ(app.songs.SongCount, 1);
-  EXPECT_EQ(app.songs.CurrentSong, 1);
+  EXPECT_EQ(app.settings().ProgramDir, Dir() + U"/");
+  EXPECT_EQ(app.HelpFile(), Dir() + U"/rifflo.hlp");
+  EXPECT_EQ(app.songs().SongCount, 1);
+  EXPECT_EQ(app.songs().CurrentSong, 1);
   EXPECT_EQ(songDisplay.title, U"");
   EXPECT_EQ(songDisplay.beats, U"4");
   EXPECT_EQ(songDisplay.tempo, U"120");
-  EXPECT_EQ(app.settings.ChordFileName, U"");
-  EXPECT_FALSE(app.songs.FileChanged);
+  EXPECT_EQ(app.settings().ChordFileName, U"");
+  EXPECT_FALSE(app.songs().FileChanged);
   // A missing settings file clears all four boxes, whatever their design values.
-  EXPECT_FALSE(app.settings.Intro || app.settings.Fill || app.settings.Chords ||
-               app.settings.Repeat);
+  EXPECT_FALSE(app.settings().Intro || app.settings().Fill || app.settings().Chords ||
+               app.settings().Repeat);
   EXPECT_EQ(portMenu->PortCaptions()[0], U"Device not enabled");
   EXPECT_EQ(portMenu->CheckedPorts(), std::vector<int>{0});
   EXPECT_EQ(portMenu->CheckedChannels(), std::vector<int>{0});
@@ -235,14 +235,14 @@ TEST_F(ApplicationTest, StartsWithTheStoredSettingsAndTheLastChordFile) {
 
   Engine& app = Start();
 
-  EXPECT_EQ(app.songs.SongCount, 2);
+  EXPECT_EQ(app.songs().SongCount, 2);
   EXPECT_EQ(songDisplay.title, U"Blue song");
   EXPECT_EQ(songDisplay.tempo, U"96");
-  EXPECT_EQ(app.settings.Fingering, Fingering::SingleFingerYamaha);
-  EXPECT_EQ(app.settings.TextSize, 28);
+  EXPECT_EQ(app.settings().Fingering, Fingering::SingleFingerYamaha);
+  EXPECT_EQ(app.settings().TextSize, 28);
   EXPECT_EQ(portMenu->CheckedChannels(), std::vector<int>{9});
-  EXPECT_FALSE(app.settings.Intro);
-  EXPECT_TRUE(app.settings.Repeat);
+  EXPECT_FALSE(app.settings().Intro);
+  EXPECT_TRUE(app.settings().Repeat);
   // The size chosen in the last run is the chart's from the start, not only checked.
   EXPECT_EQ(std::count(journal.begin(), journal.end(), "font 28"), 1);
 }
@@ -253,8 +253,8 @@ TEST_F(ApplicationTest, ShutDownAsksFirstThenWritesSettingsThenClosesThePorts) {
   stored.ChordPort = 1;
   ASSERT_TRUE(WriteSettings(stored).ok());
   Engine& app = Start();
-  app.editor.StyleEdited(U"Swing");
-  ASSERT_TRUE(app.songs.FileChanged);
+  app.EditSong([&](SongEditor& editor, ValueDrag&) { editor.StyleEdited(U"Swing"); });
+  ASSERT_TRUE(app.songs().FileChanged);
   dialogs.answers = {MsgAnswer::Yes};
   dialogs.paths = {Dir() + U"/session"};
   fs::remove(songDisplay.settingsFile);
@@ -265,7 +265,7 @@ TEST_F(ApplicationTest, ShutDownAsksFirstThenWritesSettingsThenClosesThePorts) {
   EXPECT_EQ(journal, (Journal{"message Chord file has been changed, save it?",
                               "discard list, settings written", "close 0", "close -1", "quit"}));
   // The name chosen in the save dialog is the one the settings file records.
-  EXPECT_EQ(app.settings.ChordFileName, Dir() + U"/session.crd");
+  EXPECT_EQ(app.settings().ChordFileName, Dir() + U"/session.crd");
   Settings written;
   written.ProgramDir = Dir() + U"/";
   test::FakeSettingsDisplay display(written);
@@ -279,8 +279,8 @@ TEST_F(ApplicationTest, ShutDownAsksFirstThenWritesSettingsThenClosesThePorts) {
 
   // The next start opens the collection that was saved at exit.
   Engine& next = Start();
-  EXPECT_EQ(next.songs.Songs[1].Style, U"Swing");
-  EXPECT_FALSE(next.songs.FileChanged);
+  EXPECT_EQ(next.songs().Songs[1].Style, U"Swing");
+  EXPECT_FALSE(next.songs().FileChanged);
 }
 
 // The window's title follows what the listener is told: once for each change of the file's
@@ -302,7 +302,7 @@ TEST_F(ApplicationTest, TheListenerHearsEachChangeOfTheCollectionStateOnce) {
   retitle(U"Erste");
   EXPECT_EQ(listener.collectionStateChanges, 2);
   app.SaveFile();
-  EXPECT_FALSE(app.songs.FileChanged);
+  EXPECT_FALSE(app.songs().FileChanged);
   EXPECT_EQ(listener.collectionStateChanges, 3);
   app.NewFile();
   EXPECT_EQ(listener.collectionStateChanges, 4) << "the file's name went";
@@ -317,20 +317,22 @@ TEST_F(ApplicationTest, TheLastSongShownComesBackAtTheNextStart) {
   stored.ChordFileName = Dir() + U"/gig.crd";
   ASSERT_TRUE(WriteSettings(stored).ok());
   Engine& app = Start();
-  app.songs.CurrentSong = 3;
-  app.songs.ShowSong();
+  app.EditSongs([&](SongCollection& songs) {
+    songs.CurrentSong = 3;
+    songs.ShowSong();
+  });
   app.Shutdown();
   const Engine& next = Start();
-  EXPECT_EQ(next.songs.CurrentSong, 3);
+  EXPECT_EQ(next.songs().CurrentSong, 3);
   EXPECT_EQ(songDisplay.title, U"Three");
-  EXPECT_FALSE(next.songs.FileChanged);
+  EXPECT_FALSE(next.songs().FileChanged);
 
   WriteFile("gig.crd", "T:Three\r\nT:One\r\n");  // edited elsewhere meanwhile
-  EXPECT_EQ(Start().songs.CurrentSong, 1);
+  EXPECT_EQ(Start().songs().CurrentSong, 1);
   EXPECT_EQ(songDisplay.title, U"Three");
 
   WriteFile("gig.crd", "T:One\r\nT:Two\r\n");  // the song has gone: the first shows
-  EXPECT_EQ(Start().songs.CurrentSong, 1);
+  EXPECT_EQ(Start().songs().CurrentSong, 1);
 
   WriteFile("other.crd", "T:One\r\nT:Two\r\nT:Three\r\n");
   stored.ChordFileName = Dir() + U"/other.crd";
@@ -340,14 +342,14 @@ TEST_F(ApplicationTest, TheLastSongShownComesBackAtTheNextStart) {
   remembered.lastSongTitle = "Three";
   remembered.lastSongNumber = 3;
   ASSERT_TRUE(WritePreferences(Dir() + U"/", remembered).ok());
-  EXPECT_EQ(Start().songs.CurrentSong, 1);
+  EXPECT_EQ(Start().songs().CurrentSong, 1);
 }
 
 TEST_F(ApplicationTest, ShutDownWithAnUnchangedCollectionAsksNothing) {
   Engine& app = Start();
   app.Exit();
   EXPECT_TRUE(dialogs.messages.empty());
-  EXPECT_TRUE(fs::exists(fs::path(ToUtf8(app.settings.ProgramDir + kSettingsFileName))));
+  EXPECT_TRUE(fs::exists(fs::path(ToUtf8(app.settings().ProgramDir + kSettingsFileName))));
   EXPECT_EQ(journal.back(), "quit");
 }
 
@@ -363,7 +365,7 @@ TEST_F(ApplicationTest, ShutDownDuringPlaybackReleasesTheChordAndStopsBeforeTheP
   clock.StopAt(3000, [&app] { app.Shutdown(); });
   journal.clear();
 
-  app.player.TogglePlay();
+  app.TogglePlay();
 
   const auto quit = std::find(journal.begin(), journal.end(), "quit");
   ASSERT_NE(quit, journal.end());
@@ -385,11 +387,11 @@ TEST_F(ApplicationTest, ShutDownDuringPlaybackStopsTheKeyboardBeforeAsking) {
   ASSERT_TRUE(WriteSettings(stored).ok());
   Engine& app = Start();
   chart.text = test::FakeChartView::Crlf(".C|F|G|C|");
-  app.songs.FileChanged = true;
+  app.EditSongs([&](SongCollection& songs) { songs.FileChanged = true; });
   clock.StopAt(3000, [&app] { app.Shutdown(); });
   journal.clear();
 
-  app.player.TogglePlay();
+  app.TogglePlay();
 
   const size_t question = Position("message Chord file has been changed, save it?");
   ASSERT_LT(question, journal.size());
@@ -406,7 +408,7 @@ TEST_F(ApplicationTest, CancelOnTheQuestionKeepsTheProgramRunning) {
   stored.ChordPort = 1;
   ASSERT_TRUE(WriteSettings(stored).ok());
   Engine& app = Start();
-  app.editor.StyleEdited(U"Swing");
+  app.EditSong([&](SongEditor& editor, ValueDrag&) { editor.StyleEdited(U"Swing"); });
   fs::remove(songDisplay.settingsFile);
   dialogs.answers = {MsgAnswer::Cancel};
   journal.clear();
@@ -415,8 +417,8 @@ TEST_F(ApplicationTest, CancelOnTheQuestionKeepsTheProgramRunning) {
 
   EXPECT_EQ(journal, Journal{"message Chord file has been changed, save it?"});
   EXPECT_FALSE(fs::exists(songDisplay.settingsFile));
-  EXPECT_TRUE(app.songs.FileChanged);
-  EXPECT_NE(app.midi.ChordOut, kClosedHandle);
+  EXPECT_TRUE(app.songs().FileChanged);
+  EXPECT_NE(app.midi().ChordOut, kClosedHandle);
   // Closing again asks again, and this time the program ends.
   EXPECT_TRUE(app.Shutdown());
   EXPECT_EQ(journal.back(), "quit");
@@ -426,7 +428,7 @@ TEST_F(ApplicationTest, SessionSaveWritesTheSettingsAndAsksOnlyWhenAllowed) {
   for (const bool mayAsk : {true, false}) {
     SCOPED_TRACE(mayAsk ? "interaction allowed" : "no interaction");
     Engine& app = Start();
-    app.editor.StyleEdited(U"Swing");
+    app.EditSong([&](SongEditor& editor, ValueDrag&) { editor.StyleEdited(U"Swing"); });
     fs::remove(songDisplay.settingsFile);
     dialogs.messages.clear();
     dialogs.answers = {MsgAnswer::Cancel};
@@ -438,16 +440,16 @@ TEST_F(ApplicationTest, SessionSaveWritesTheSettingsAndAsksOnlyWhenAllowed) {
     EXPECT_EQ(dialogs.messages.size(), mayAsk ? 1u : 0u);
     EXPECT_TRUE(fs::exists(songDisplay.settingsFile));
     // The program goes on as it was: no shut-down, the ports open, the change kept.
-    EXPECT_FALSE(app.ShuttingDown);
+    EXPECT_FALSE(app.ShuttingDown());
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "quit"), 0);
     EXPECT_TRUE(Midi().CallsOf("Close").empty());
-    EXPECT_TRUE(app.songs.FileChanged);
+    EXPECT_TRUE(app.songs().FileChanged);
   }
 }
 
 TEST_F(ApplicationTest, ShutDownWithoutInteractionKeepsARecoveryCopyTheNextStartOffers) {
   Engine& app = Start();
-  app.editor.TitleEdited(U"Unsaved");
+  app.EditSong([&](SongEditor& editor, ValueDrag&) { editor.TitleEdited(U"Unsaved"); });
   app.Shutdown(false);
   EXPECT_TRUE(dialogs.messages.empty());
   EXPECT_EQ(journal.back(), "quit");
@@ -467,29 +469,31 @@ TEST_F(ApplicationTest, StartUpOffersALeftOverCollectionAndRestoreNamesItAfterIt
   ASSERT_TRUE(WriteSettings(stored).ok());
   Engine& died = Start();
   EXPECT_TRUE(offered.empty());
-  died.editor.TitleEdited(U"Edited");
-  died.autosave.Poll();
+  died.EditSong([&](SongEditor& editor, ValueDrag&) { editor.TitleEdited(U"Edited"); });
+  (void)died.PollAutosave();
   clock.WaitUntil(clock.Now() + kAutosaveQuietMs);
-  ASSERT_TRUE(died.autosave.Poll().wrote);
+  (void)died.PollAutosave();  // writes the recovery file the next start offers
 
   Engine& app = Start();  // the first engine goes without a shut-down, as a killed process
   ASSERT_EQ(offered.size(), 1u);
   EXPECT_EQ(offered[0].Name(), U"chords.crd");
-  EXPECT_EQ(app.songs.Songs[1].Title, U"On disk");
+  EXPECT_EQ(app.songs().Songs[1].Title, U"On disk");
 
-  ASSERT_TRUE(app.recoveryCommands.Restore(offered[0]).ok());
-  EXPECT_EQ(app.songs.Songs[1].Title, U"Edited");
+  Outcome restored = Outcome::Cancelled();
+  app.UseRecovery([&](RecoveryCommands& commands) { restored = commands.Restore(offered[0]); });
+  ASSERT_TRUE(restored.ok());
+  EXPECT_EQ(app.songs().Songs[1].Title, U"Edited");
   EXPECT_EQ(songDisplay.title, U"Edited");
-  EXPECT_TRUE(app.songs.FileChanged);
-  EXPECT_EQ(app.settings.ChordFileName, Dir() + U"/chords.crd");
+  EXPECT_TRUE(app.songs().FileChanged);
+  EXPECT_EQ(app.settings().ChordFileName, Dir() + U"/chords.crd");
   // The collection moved into this copy's own recovery file; nothing is left over.
   EXPECT_FALSE(fs::exists(ToUtf8(offered[0].path)));
-  EXPECT_TRUE(app.recovery.Left().empty());
-  ASSERT_EQ(app.recovery.List().size(), 1u);
-  EXPECT_TRUE(app.recovery.List()[0].running);
+  EXPECT_TRUE(app.recovery().Left().empty());
+  ASSERT_EQ(app.recovery().List().size(), 1u);
+  EXPECT_TRUE(app.recovery().List()[0].running);
 
   // A save writes it to the chord file on purpose; a clean exit leaves no recovery file.
-  app.files.SaveFile();
+  app.SaveFile();
   EXPECT_EQ(test::ReadBytes(Dir() + U"/chords.crd").substr(0, 10), "T:Edited\r\n");
   app.Shutdown();
   EXPECT_TRUE(fs::is_empty(fs::path(ToUtf8(RecoveryFolder()))));
@@ -520,7 +524,7 @@ TEST_F(ApplicationTest, ASessionEndWithoutARecoveryFolderKeepsACopyInTheTemporar
   ::setenv("TMPDIR", ToUtf8(Dir()).c_str(), 1);
   Engine& app = Start();
   app.SetRecoveryFolder(Dir() + U"/taken/recovery");
-  app.editor.TitleEdited(U"Unsaved");
+  app.EditSong([&](SongEditor& editor, ValueDrag&) { editor.TitleEdited(U"Unsaved"); });
   app.Shutdown(false);
   if (oldTemp) {
     ::setenv("TMPDIR", restore.c_str(), 1);
@@ -543,7 +547,8 @@ TEST_F(ApplicationTest, AnAutosaveThatCannotBeWrittenIsToldOnce) {
   app.SetRecoveryFolder(Dir() + U"/taken/recovery");
   dialogs.messages.clear();
   for (int edit = 0; edit < 3; ++edit) {
-    app.editor.TitleEdited(U"Edit " + NumberText(edit));
+    app.EditSong(
+        [&](SongEditor& editor, ValueDrag&) { editor.TitleEdited(U"Edit " + NumberText(edit)); });
     for (double end = clock.Now() + 2 * kAutosaveIntervalMs; clock.Now() < end;)
       clock.WaitUntil(clock.Now() + app.PollAutosave());
   }
@@ -559,30 +564,35 @@ TEST_F(ApplicationTest, ALeftOverCollectionIsSavedElsewhereOrDiscardedOnlyWhenCh
   for (const bool saveAs : {true, false}) {
     SCOPED_TRACE(saveAs ? "save as" : "discard");
     Engine& died = Start();
-    died.editor.TitleEdited(U"Kept");
-    ASSERT_TRUE(died.autosave.WriteNow().ok());
+    died.EditSong([&](SongEditor& editor, ValueDrag&) { editor.TitleEdited(U"Kept"); });
+    ASSERT_TRUE(died.WriteRecoveryNow().ok());
     Engine& app = Start();
     ASSERT_EQ(offered.size(), 1u);
     const RecoveryEntry entry = offered[0];
     const Text target = Dir() + (saveAs ? U"/saved" : U"/not-saved");
     // A cancelled file dialog, or No to the question, keeps it.
     dialogs.answers = {MsgAnswer::No};
-    EXPECT_TRUE((saveAs ? app.recoveryCommands.SaveAs(entry)
-                        : app.recoveryCommands.Discard(entry)).cancelled());
-    ASSERT_EQ(app.recovery.Left().size(), 1u);
+    const auto decide = [&app, &entry, saveAs] {
+      Outcome decided = Outcome::Cancelled();
+      app.UseRecovery([&](RecoveryCommands& commands) {
+        decided = saveAs ? commands.SaveAs(entry) : commands.Discard(entry);
+      });
+      return decided;
+    };
+    EXPECT_TRUE(decide().cancelled());
+    ASSERT_EQ(app.recovery().Left().size(), 1u);
 
     dialogs.answers = {MsgAnswer::Yes};
     dialogs.paths = {target};
-    ASSERT_TRUE((saveAs ? app.recoveryCommands.SaveAs(entry)
-                        : app.recoveryCommands.Discard(entry)).ok());
-    EXPECT_TRUE(app.recovery.Left().empty());
+    ASSERT_TRUE(decide().ok());
+    EXPECT_TRUE(app.recovery().Left().empty());
     EXPECT_EQ(fs::exists(ToUtf8(target + U".crd")), saveAs);
     if (saveAs) {
       EXPECT_EQ(test::ReadBytes(target + U".crd").substr(0, 8), "T:Kept\r\n");
     }
     // The collection on display was not touched.
-    EXPECT_EQ(app.songs.Songs[1].Title, U"");
-    EXPECT_FALSE(app.songs.FileChanged);
+    EXPECT_EQ(app.songs().Songs[1].Title, U"");
+    EXPECT_FALSE(app.songs().FileChanged);
     app.Shutdown();
   }
 }
@@ -594,20 +604,20 @@ TEST_F(ApplicationTest, AStartWithoutSoundKeepsTheChosenPortForTheNextStart) {
   ASSERT_TRUE(WriteSettings(stored).ok());
   Midi().openResults = {{0, MidiResult::NotReady}, {MIDI_MAPPER, MidiResult::NotReady}};
   Engine& silent = Start();
-  EXPECT_EQ(silent.midi.ChordOut, kClosedHandle);
+  EXPECT_EQ(silent.midi().ChordOut, kClosedHandle);
   EXPECT_EQ(portMenu->CheckedPorts(), std::vector<int>{0});
   ASSERT_EQ(dialogs.messages.size(), 1u);
   silent.Shutdown();
 
   Midi().openResults.clear();
   Engine& next = Start();
-  EXPECT_EQ(next.settings.ChordPort, 1);
-  EXPECT_EQ(Midi().DeviceOf(next.midi.ChordOut), 0);
+  EXPECT_EQ(next.settings().ChordPort, 1);
+  EXPECT_EQ(Midi().DeviceOf(next.midi().ChordOut), 0);
 }
 
 TEST_F(ApplicationTest, AFailedSettingsWriteIsShownAndTheShutDownGoesOn) {
   Engine& app = Start();
-  app.settings.ProgramDir = Dir() + U"/missing/";
+  app.ChangeSettings([&](Settings& settings) { settings.ProgramDir = Dir() + U"/missing/"; });
   app.Shutdown();
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Warning);
@@ -617,13 +627,17 @@ TEST_F(ApplicationTest, AFailedSettingsWriteIsShownAndTheShutDownGoesOn) {
 
 TEST_F(ApplicationTest, TheCurrentSongExportsAsTheMidiFileOfItsPerformance) {
   Engine& app = Start();
-  SongRecord& song = app.songs.Songs[app.songs.CurrentSong];
-  song.Title = U"Marked";
-  song.SongText = U".{Main B}Db|G7/B|";
-  song.Beats = 2;
-  app.preferences.keyboard = "yamaha";
+  app.EditSongs([](SongCollection& songs) {
+    SongRecord& song = *songs.Current();
+    song.Title = U"Marked";
+    song.SongText = U".{Main B}Db|G7/B|";
+    song.Beats = 2;
+  });
+  app.ChangePreferences([&](Preferences& preferences) { preferences.keyboard = "yamaha"; });
   app.ChooseExactChords();
-  app.settings.Repeat = true;  // a file has an end: the export plays once
+  app.ChangeSettings([&](Settings& settings) {
+    settings.Repeat = true;
+  });  // a file has an end: the export plays once
   const Text path = Dir() + U"/marked.mid";
   ASSERT_TRUE(app.ExportMidiFile(path).ok());
   const std::string bytes = test::ReadBytes(path);
@@ -640,8 +654,8 @@ TEST_F(ApplicationTest, TheCurrentSongExportsAsTheMidiFileOfItsPerformance) {
 
   // Under Exact the chord message goes into the file with the chord's notes beside it, which
   // an ordinary player sounds: C as F0 43 7E 02 31 00 7F 7F F7 and as C E G on channel 1.
-  song.SongText = U".C|";
-  app.settings.Chords = true;
+  app.EditSongs([](SongCollection& songs) { songs.Current()->SongText = U".C|"; });
+  app.ChangeSettings([&](Settings& settings) { settings.Chords = true; });
   ASSERT_TRUE(app.ExportMidiFile(path).ok());
   const std::string exact = test::ReadBytes(path);
   EXPECT_NE(exact.find(std::string("\xF0\x08\x43\x7E\x02\x31\x00\x7F\x7F\xF7", 10)),
@@ -649,25 +663,25 @@ TEST_F(ApplicationTest, TheCurrentSongExportsAsTheMidiFileOfItsPerformance) {
   for (const char* note : {"\x90\x24\x64", "\x90\x28\x64", "\x90\x2B\x64", "\x80\x24\x64"})
     EXPECT_NE(exact.find(note), std::string::npos) << int(static_cast<unsigned char>(note[1]));
 
-  song.Tempo = 0;
+  app.EditSongs([](SongCollection& songs) { songs.Current()->Tempo = 0; });
   EXPECT_TRUE(app.ExportMidiFile(Dir() + U"/none.mid").failed());
 }
 
 TEST_F(ApplicationTest, FingeringAndTextSizeMenus) {
   Engine& app = Start();
   app.ChooseFingering(Fingering::ThreeFingerInverted);
-  EXPECT_EQ(app.settings.Fingering, Fingering::ThreeFingerInverted);
+  EXPECT_EQ(app.settings().Fingering, Fingering::ThreeFingerInverted);
   app.ChooseFingering(Fingering::SingleFingerRoland);
-  EXPECT_EQ(app.settings.Fingering, Fingering::SingleFingerRoland);
-  EXPECT_FALSE(app.songs.FileChanged);
+  EXPECT_EQ(app.settings().Fingering, Fingering::SingleFingerRoland);
+  EXPECT_FALSE(app.songs().FileChanged);
 
   journal.clear();
   app.ChooseTextSize(4);
-  EXPECT_EQ(app.settings.TextSize, 20);
-  EXPECT_EQ(TextSizeItem(app.settings.TextSize), 4);
+  EXPECT_EQ(app.settings().TextSize, 20);
+  EXPECT_EQ(TextSizeItem(app.settings().TextSize), 4);
   EXPECT_EQ(journal, Journal{"font 20"});
   app.ChooseTextSize(8);
-  EXPECT_EQ(app.settings.TextSize, 20) << "no item 8";
+  EXPECT_EQ(app.settings().TextSize, 20) << "no item 8";
 }
 
 TEST_F(ApplicationTest, HelpRequestsPassFileCommandAndContext) {

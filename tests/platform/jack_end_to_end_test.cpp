@@ -156,20 +156,24 @@ void PlayMarkedChart(PlayClock& clock, PlayRecorder& recorder, MidiOutService& o
                      int16_t chordPort) {
   HeadlessSeams headless;
   Engine engine(headless.For(recorder, recorder, clock, output));
-  engine.preferences.keyboard = "yamaha";
-  engine.preferences.exactChords = true;
-  engine.settings.Intro = false;
-  engine.settings.Fill = false;
-  engine.settings.ChordPort = chordPort;
+  engine.ChangePreferences([&](Preferences& preferences) {
+    preferences.keyboard = "yamaha";
+    preferences.exactChords = true;
+  });
+  engine.ChangeSettings([&](Settings& settings) {
+    settings.Intro = false;
+    settings.Fill = false;
+    settings.ChordPort = chordPort;
+  });
   SongRecord song;
   song.Beats = 1;
   song.Tempo = 600;
-  engine.songs.HoldOnly(song);
-  engine.midi.OpenMidiPorts();
+  engine.HoldOnly(song);
+  engine.UseMidi([&](Midi& midi) { midi.OpenMidiPorts(); });
   recorder.SelectChart(0, 0);
-  engine.player.TogglePlay();
-  engine.midi.CloseChordPort();
-  engine.midi.CloseClickPort();
+  engine.TogglePlay();
+  engine.UseMidi([&](Midi& midi) { midi.CloseChordPort(); });
+  engine.UseMidi([&](Midi& midi) { midi.CloseClickPort(); });
 }
 
 // The bytes of every message the recorder saw on the chord port, as `events` prints them.

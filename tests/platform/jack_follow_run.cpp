@@ -59,18 +59,24 @@ FollowHeard FollowOnJack(int ticks, double firstFrames, double lastFrames) {
   {
     Engine app(headless.For(chart, markers, clock, *service, {.host = &host, .ui = &ui}),
                input);
-    app.settings.Intro = false;
-    app.settings.Fill = false;
-    app.settings.Chords = true;
-    app.songs.HoldOnly(test::TimedSong(2, 120));
-    app.midi.ListPorts();
-    app.midi.ChordPortName = "JACK: follow-receiver:in";
-    app.midi.ClampChordPort();
-    if (app.settings.ChordPort > 0) app.midi.OpenChordPort(app.settings.ChordPort - 1);
-    app.controlInput.Name = "JACK: follow-keys:out";
-    app.controlInput.Refresh();
+    app.ChangeSettings([](Settings& settings) {
+      settings.Intro = false;
+      settings.Fill = false;
+      settings.Chords = true;
+    });
+    app.HoldOnly(test::TimedSong(2, 120));
+    app.UseMidi([&app](Midi& midi) {
+      midi.ListPorts();
+      midi.ChordPortName = "JACK: follow-receiver:in";
+      midi.ClampChordPort();
+      if (app.settings().ChordPort > 0) midi.OpenChordPort(app.settings().ChordPort - 1);
+    });
+    app.UseRemote([&](RemoteControls&, ControlInput& controlInput) {
+      controlInput.Name = "JACK: follow-keys:out";
+    });
+    app.RefreshControlInputs();
     app.SetFollowKeyboardClock(true);
-    if (app.midi.ChordOut == kClosedHandle || app.controlInput.OpenPort().empty()) {
+    if (app.midi().ChordOut == kClosedHandle || app.controlInput().OpenPort().empty()) {
       heard.faults.push_back("the chord port or the control input did not open");
       return heard;
     }
@@ -81,16 +87,16 @@ FollowHeard FollowOnJack(int ticks, double firstFrames, double lastFrames) {
     bool started = false;
     while (std::chrono::steady_clock::now() < deadline) {
       ui.RunPending();
-      started = started || app.player.Playing;
-      if (keys.Finished() && started && !app.player.Playing) break;
+      started = started || app.player().Playing;
+      if (keys.Finished() && started && !app.player().Playing) break;
       std::this_thread::sleep_for(1ms);
     }
     std::this_thread::sleep_for(300ms);
     ui.RunPending();
-    if (app.player.Playing) heard.faults.push_back("the performance did not end with Stop");
-    app.player.Abort();
-    app.controlInput.Close();
-    app.midi.CloseChordPort();
+    if (app.player().Playing) heard.faults.push_back("the performance did not end with Stop");
+    app.Abort();
+    app.UseRemote([&](RemoteControls&, ControlInput& controlInput) { controlInput.Close(); });
+    app.UseMidi([&](Midi& midi) { midi.CloseChordPort(); });
   }
   const std::vector<std::vector<uint8_t>> messages = receiver.Wait(1u << 20, 500ms);
   heard.xruns = receiver.Xruns();

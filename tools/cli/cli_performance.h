@@ -45,12 +45,9 @@ class CliPerformance {
   // The same run following a keyboard's clock given as `messages` on the virtual clock.
   int RecordFollowing(VirtualClock& clock, std::vector<ClockMessage> messages);
 
-  Player& player() { return engine_.player; }
   Engine& engine() { return engine_; }
-  Midi& midi() { return engine_.midi; }
-  Conductor& conductor() { return engine_.conductor; }
   PlayRecorder& recorder() { return recording_.recorder(); }
-  const SongRecord& song() { return *engine_.songs.Current(); }
+  const SongRecord& song() { return *engine_.songs().Current(); }
 
   // The recorded performance as a Standard MIDI File.
   std::string Smf() { return recording_.Smf(); }

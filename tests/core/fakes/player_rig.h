@@ -34,29 +34,31 @@ struct Rig {
   explicit Rig(std::string_view chart, int16_t beats = 2, int16_t tempo = 125,
                PlayClock* clockOverride = nullptr)
       : clock(clockOverride ? *clockOverride : virtualClock), recorder(clock, Crlf(chart)) {
-    settings.Intro = false;
-    settings.Fill = false;
-    settings.Repeat = false;
-    settings.Chords = true;
-    settings.ChordPort = 1;
-    songs.HoldOnly(TimedSong(beats, tempo));
-    midi.OpenMidiPorts();
+    engine.ChangeSettings([](Settings& settings) {
+      settings.Intro = false;
+      settings.Fill = false;
+      settings.Repeat = false;
+      settings.Chords = true;
+      settings.ChordPort = 1;
+    });
+    engine.HoldOnly(TimedSong(beats, tempo));
+    engine.UseMidi([](Midi& midi) { midi.OpenMidiPorts(); });
   }
 
   Lines Play(int32_t selStart = 0, int32_t selLength = 0) {
     recorder.SelectChart(selStart, selLength);
     skipped = recorder.Lines().size();
-    player.TogglePlay();
+    engine.TogglePlay();
     Lines all = recorder.Lines();
     return Lines(all.begin() + static_cast<long>(skipped), all.end());
   }
   void StopAt(double ms) {
-    virtualClock.StopAt(ms, [this] { player.TogglePlay(); });
+    virtualClock.StopAt(ms, [this] { engine.TogglePlay(); });
   }
   int32_t At(std::string_view needle) const {
     return static_cast<int32_t>(recorder.ChartText().find(FromUtf8(needle)));
   }
-  SongRecord& song() { return songs.Songs[1]; }
+  const SongRecord& song() const { return engine.songs().Songs[1]; }
 
   VirtualClock virtualClock;
   PlayClock& clock;
@@ -71,11 +73,6 @@ struct Rig {
                               .display = &display,
                               .controls = &controls,
                               .listener = &listener})};
-  Settings& settings = engine.settings;
-  SongCollection& songs = engine.songs;
-  Midi& midi = engine.midi;
-  Voicing& voicing = engine.voicing;
-  Player& player = engine.player;
   size_t skipped = 0;
 };
 

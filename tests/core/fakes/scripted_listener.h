@@ -11,6 +11,9 @@ namespace vamplet::test {
 class ScriptedListener : public EngineListener {
  public:
   void CollectionStateChanged() override { ++collectionStateChanges; }
+  void SectionsShown(const Text& sections) override {
+    if (sectionsShown) sectionsShown(sections);
+  }
   void OfferRecovery(const std::vector<RecoveryEntry>& left) override { offered = left; }
   bool RemoteBlocked() const override { return remoteBlocked; }
   bool BeforeRemoteAction(RemoteAction action) override {
@@ -21,6 +24,7 @@ class ScriptedListener : public EngineListener {
   std::vector<RecoveryEntry> offered;
   bool remoteBlocked = false;
   std::function<bool(RemoteAction)> beforeRemoteAction;
+  std::function<void(const Text&)> sectionsShown;
 };
 
 }  // namespace vamplet::test
