@@ -281,8 +281,10 @@ class Engine {
   void Warn(const Outcome& outcome);
   // The one place that changes the chord mode; the fingering menu shows it at once.
   void SetExactChords(bool exact);
-  // Tells the listener when the title's state differs from what it was last told.
+  // Tells the listener when the title's state differs from what it was last told; Telling
+  // does so after `command`.
   void TellCollectionState();
+  void Telling(const std::function<void()>& command);
 
   // What the window's title shows of the collection.
   struct CollectionState {

@@ -4,38 +4,35 @@
 
 namespace vamplet {
 
-// Each may end without replacing or saving the collection, which tells nothing by itself:
-// a failed save, or one the user cancelled.
-void Engine::NewFile() {
-  files_.NewFile();
-  TellCollectionState();
-}
-void Engine::OpenFile() {
-  files_.OpenFile();
-  TellCollectionState();
-}
-void Engine::SaveFile() {
-  files_.SaveFile();
-  TellCollectionState();
-}
-void Engine::SaveFileAs() {
-  files_.SaveFileAs();
+void Engine::Telling(const std::function<void()>& command) {
+  command();
   TellCollectionState();
 }
 
+// A file command may end without replacing or saving the collection, which tells nothing by
+// itself: a failed save, or one the user cancelled.
+void Engine::NewFile() {
+  Telling([this] { files_.NewFile(); });
+}
+void Engine::OpenFile() {
+  Telling([this] { files_.OpenFile(); });
+}
+void Engine::SaveFile() {
+  Telling([this] { files_.SaveFile(); });
+}
+void Engine::SaveFileAs() {
+  Telling([this] { files_.SaveFileAs(); });
+}
 void Engine::AddSong() {
-  editor_.AddSong();
-  TellCollectionState();
+  Telling([this] { editor_.AddSong(); });
 }
 
 void Engine::EditSong(const std::function<void(SongEditor&, ValueDrag&)>& edit) {
-  edit(editor_, drag_);
-  TellCollectionState();
+  Telling([&] { edit(editor_, drag_); });
 }
 
 void Engine::EditSongs(const std::function<void(SongCollection&)>& edit) {
-  edit(songs_);
-  TellCollectionState();
+  Telling([&] { edit(songs_); });
 }
 
 void Engine::SetRecoveryFolder(const Text& folder) { recovery_.SetFolder(folder); }

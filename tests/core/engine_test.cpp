@@ -286,24 +286,21 @@ TEST_F(ApplicationTest, ShutDownAsksFirstThenWritesSettingsThenClosesThePorts) {
 // The window's title follows what the listener is told: once for each change of the file's
 // name or of the mark of unsaved changes, never for an edit that leaves both as they were.
 TEST_F(ApplicationTest, TheListenerHearsEachChangeOfTheCollectionStateOnce) {
-  WriteFile("gig.crd", "T:One\r\nT:Two\r\n");
-  Settings stored;
-  stored.ProgramDir = Dir() + U"/";
-  stored.ChordFileName = Dir() + U"/gig.crd";
-  ASSERT_TRUE(WriteSettings(stored).ok());
   Engine& app = Start();
   EXPECT_EQ(listener.collectionStateChanges, 1) << "the state after start-up";
   const auto retitle = [&app](const Text& title) {
     app.EditSong([&title](SongEditor& editor, ValueDrag&) { editor.TitleEdited(title); });
   };
-  retitle(U"One");
+  retitle(U"");
   EXPECT_EQ(listener.collectionStateChanges, 1) << "an edit that changes nothing";
   retitle(U"First");
   retitle(U"Erste");
   EXPECT_EQ(listener.collectionStateChanges, 2);
+  dialogs.paths = {Dir() + U"/gig"};
   app.SaveFile();
+  EXPECT_EQ(app.settings().ChordFileName, Dir() + U"/gig.crd");
   EXPECT_FALSE(app.songs().FileChanged);
-  EXPECT_EQ(listener.collectionStateChanges, 3);
+  EXPECT_EQ(listener.collectionStateChanges, 3) << "named and saved: told once";
   app.NewFile();
   EXPECT_EQ(listener.collectionStateChanges, 4) << "the file's name went";
 }
