@@ -42,8 +42,8 @@ AboutBox::AboutBox(TwipScale scale, QWidget* mainWindow)
   setObjectName(QStringLiteral("frmAbout"));
   setWindowTitle(QStringLiteral("About Vamplet"));
   setModal(true);
-  // The outer size less a thin dialog border and a short caption bar, so OK stays inside.
-  setFixedSize(scale.Px(5220 - 60), scale.Px(5055 - 135));
+  // Less than the outer size, so OK stays inside.
+  setFixedSize(Layout::AboutBox(scale));
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, QColor(192, 255, 255));
   setPalette(palette);

@@ -32,9 +32,6 @@ TwipScale ScaleFor(double dotsPerInch) {
   return dotsPerInch > 0 ? TwipScale(dotsPerInch) : TwipScale::ForScreenOf(nullptr);
 }
 
-// The chart box and the strip must stay whole above this much room for the chart.
-constexpr double kMinChartHeightTwips = 1500;
-
 }  // namespace
 
 MainWindow::MainWindow(Dialogs& dialogs, MidiOutService& midiService, PlayClock& clock,
@@ -56,7 +53,8 @@ MainWindow::MainWindow(Dialogs& dialogs, MidiOutService& midiService, PlayClock&
   Strip = new KeyStrip(scale_, central);
   Mdi = new QMdiArea(central);
   Mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  Mdi->setMinimumHeight(scale_.Px(kMinChartHeightTwips));
+  // The chart box and the strip stay whole above this much room for the chart.
+  Mdi->setMinimumHeight(Layout::MinChartHeight(scale_));
   auto* top = new QHBoxLayout;
   top->setSpacing(0);
   top->addWidget(Strip, 1);

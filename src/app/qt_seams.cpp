@@ -66,22 +66,18 @@ void QtPlayControls::SetPlayControlsEnabled(bool enabled) {
 }
 
 void QtShell::SizeMainWindow() {
-  const TwipScale& scale = window_.Scale();
-  // 12000 x 9000 twips is the outer size, frame included, as for the other windows. The
-  // frame is known once the window exists on the screen; ShowSongWindow sizes it again then.
+  // The frame is known once the window exists on the screen; ShowSongWindow sizes it again
+  // then.
   window_.winId();
   const QMargins frame =
       window_.windowHandle() ? window_.windowHandle()->frameMargins() : QMargins();
-  window_.resize(scale.Px(12000) - frame.left() - frame.right(),
-                 scale.Px(9000) - frame.top() - frame.bottom());
   const QScreen* screen = window_.screen() ? window_.screen() : QGuiApplication::primaryScreen();
+  const QRect place =
+      Layout::MainWindow(window_.Scale(), screen ? screen->geometry() : QRect(), frame);
+  window_.resize(place.size());
   if (!screen) return;
-  const QRect area = screen->geometry();
-  const double width = scale.Twips(area.width());
-  const double height = scale.Twips(area.height());
   // A top-level window's position is that of its frame.
-  window_.move(area.left() + scale.Px((width - 12000) / 2),
-               area.top() + scale.Px((height - 9000) / 2));
+  window_.move(place.topLeft());
 }
 
 void QtShell::BuildKeyboard() { window_.Strip->BuildKeyboard(); }
