@@ -126,8 +126,7 @@ void MainWindow::connectControls() {
   connect(strip.playButton, &QPushButton::clicked, this, [&app] { app.TogglePlay(); });
   strip.playButton->setToolTip(QStringLiteral("Play or stop (F5)"));
   connect(strip.titleButton, &QPushButton::clicked, this, [this, &app] {
-    // The list stays open beside the window, and picks songs in the collection it
-    // was lent.
+    // The list is modal: it picks a song in the collection lent to it while it is open.
     app.EditSongs(
         [this](SongCollection& songs) { SelectDialog::ShowSongList(selectDialog, songs, this); });
   });
