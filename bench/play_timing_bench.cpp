@@ -142,7 +142,7 @@ int main(int argc, char** argv) {
   song.Tempo = static_cast<int16_t>(tempo);
   song.SongText = chart;
   engine.HoldOnly(song);
-  engine.UseMidi([](Midi& midi) { midi.OpenMidiPorts(); });
+  engine.OpenPorts();
 
   // The stage view follows the performance's posts on this thread, as in the window program.
   std::function<void()> redraw = [] {};

@@ -167,8 +167,7 @@ bool Engine::Shutdown(bool mayAsk) {
   const Outcome written = WriteSettingsFiles();
   if (mayAsk) Warn(written);
   seams_.songDisplay.DiscardSelectionList();
-  midi_.CloseChordPort();
-  midi_.CloseClickPort();
+  ClosePorts();
   seams_.shell.Quit();
   return true;
 }
@@ -387,7 +386,7 @@ Outcome Engine::ExportMidiFile(const Text& path) {
   performance.songs_.HoldOnly(*song);
   recording.recorder().SetChartText(song->SongText);
   performance.SetNotesWithChordMessages(true);
-  performance.midi_.OpenMidiPorts();
+  performance.OpenPorts();
   if (const Outcome played = recording.Play(0, 0); played.failed()) return played;
   return ReplaceFileBytes(path, recording.Smf());
 }

@@ -240,6 +240,10 @@ class Engine {
   void ChoosePort(int index);
   void ChooseChannel(int index);
   void RefreshPorts();
+  // Opens the chord port the settings name and the click port, as the end of start-up does;
+  // closes both, as the shut-down does.
+  void OpenPorts();
+  void ClosePorts();
   // A run's own use of the MIDI module: its ports opened and closed by hand, as the command
   // line and the tests without a window do.
   void UseMidi(const std::function<void(Midi&)>& use);

@@ -88,6 +88,13 @@ std::vector<SongListEntry> Engine::SongList() { return editor_.BuildSongList(); 
 void Engine::ChoosePort(int index) { midi_.ChoosePort(index); }
 void Engine::ChooseChannel(int index) { midi_.ChooseChannel(index); }
 void Engine::RefreshPorts() { midi_.RefreshPorts(); }
+void Engine::OpenPorts() { midi_.OpenMidiPorts(); }
+
+void Engine::ClosePorts() {
+  midi_.CloseChordPort();
+  midi_.CloseClickPort();
+}
+
 void Engine::UseMidi(const std::function<void(Midi&)>& use) { use(midi_); }
 
 void Engine::RefreshControlInputs() { controlInput_.Refresh(); }

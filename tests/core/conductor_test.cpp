@@ -141,7 +141,7 @@ struct Rig {
     });
     engine.ChangePreferences([&](Preferences& preferences) { preferences.keyboard = keyboard; });
     engine.HoldOnly(test::TimedSong(2, 125));
-    engine.UseMidi([&](Midi& midi) { midi.OpenMidiPorts(); });
+    engine.OpenPorts();
   }
   Lines Play(int32_t selStart = 0, int32_t selLength = 0) {
     recorder.SelectChart(selStart, selLength);
@@ -352,7 +352,7 @@ TEST(ConductorTest, ASysExTheChordPortRefusesIsReportedAfterTheSong) {
   engine.ChangePreferences([&](Preferences& preferences) { preferences.keyboard = "yamaha"; });
   engine.ChangeSettings([&](Settings& settings) { settings.ChordPort = 1; });
   engine.HoldOnly(test::TimedSong(2, 125));
-  engine.UseMidi([&](Midi& midi) { midi.OpenMidiPorts(); });
+  engine.OpenPorts();
   engine.TogglePlay();
   ASSERT_EQ(headless.dialogs.messages.size(), 1u);
   EXPECT_NE(headless.dialogs.messages[0].find(U"stopped taking messages"), Text::npos);

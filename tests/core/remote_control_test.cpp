@@ -317,7 +317,7 @@ TEST(RemotePreferencesTest, ControlsAndPortsAreRememberedByNameAcrossRuns) {
   {
     Engine app(headless.For(chart, markers, clock, midiOut), input);
     app.Startup(programDir);
-    app.UseMidi([&](Midi& midi) { midi.ChoosePort(2); });
+    app.ChoosePort(2);
     app.ChooseControlInput(1);
     app.UseRemote([&](RemoteControls& remote, ControlInput&) {
       remote.Assign(RemoteAction::TempoUp, {RemoteControl::Controller, 4, 20});

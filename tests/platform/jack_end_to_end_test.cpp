@@ -169,11 +169,10 @@ void PlayMarkedChart(PlayClock& clock, PlayRecorder& recorder, MidiOutService& o
   song.Beats = 1;
   song.Tempo = 600;
   engine.HoldOnly(song);
-  engine.UseMidi([&](Midi& midi) { midi.OpenMidiPorts(); });
+  engine.OpenPorts();
   recorder.SelectChart(0, 0);
   engine.TogglePlay();
-  engine.UseMidi([&](Midi& midi) { midi.CloseChordPort(); });
-  engine.UseMidi([&](Midi& midi) { midi.CloseClickPort(); });
+  engine.ClosePorts();
 }
 
 // The bytes of every message the recorder saw on the chord port, as `events` prints them.

@@ -32,7 +32,7 @@ struct ThreadRig {
       settings.ChordPort = 1;
     });
     engine.HoldOnly(test::TimedSong(2, tempo));
-    engine.UseMidi([](Midi& ports) { ports.OpenMidiPorts(); });
+    engine.OpenPorts();
   }
   ~ThreadRig() { engine.Abort(); }
 

@@ -84,10 +84,7 @@ void CliPerformance::OpenPorts(int portItem) {
 }
 
 void CliPerformance::ClosePorts() {
-  engine_.UseMidi([](Midi& midi) {
-    midi.CloseChordPort();
-    midi.CloseClickPort();
-  });
+  engine_.ClosePorts();
 }
 
 bool CliPerformance::Play() {

@@ -42,7 +42,7 @@ struct Rig {
       settings.ChordPort = 1;
     });
     engine.HoldOnly(TimedSong(beats, tempo));
-    engine.UseMidi([](Midi& midi) { midi.OpenMidiPorts(); });
+    engine.OpenPorts();
   }
 
   Lines Play(int32_t selStart = 0, int32_t selLength = 0) {
