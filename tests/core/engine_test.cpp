@@ -193,9 +193,7 @@ TEST_F(ApplicationTest, FirstStartInAnEmptyDirectory) {
   EXPECT_EQ(portMenu->PortCaptions()[0], U"Device not enabled");
   EXPECT_EQ(portMenu->CheckedPorts(), std::vector<int>{0});
   EXPECT_EQ(portMenu->CheckedChannels(), std::vector<int>{0});
-  EXPECT_EQ(std::count_if(journal.begin(), journal.end(),
-                          [](const std::string& e) { return e.ends_with(" on"); }),
-            0);
+  EXPECT_EQ(TextSizeItem(app.settings().TextSize), -1) << "no text size is checked";
   // No chord port, only the mapper for the clicks.
   EXPECT_EQ(Midi().CallsOf("Open").size(), 1u);
   EXPECT_EQ(Midi().CallsOf("Open")[0].arg, MIDI_MAPPER);
