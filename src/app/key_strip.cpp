@@ -10,10 +10,6 @@ namespace vamplet {
 
 namespace {
 
-constexpr double kStripHeight = 1575;
-// Room right of the check boxes, as on the left of the keyboard.
-constexpr double kRightMargin = 60;
-
 // "E 2": a key's name and octave, as the keys and the markers tell assistive technology.
 QString KeyName(int note) {
   static constexpr const char* kNames[12] = {"C", "C sharp", "D", "D sharp", "E", "F", "F sharp",
@@ -45,7 +41,7 @@ KeyStrip::KeyStrip(TwipScale scale, QWidget* parent) : QFrame(parent), scale_(sc
   setObjectName(QStringLiteral("Keyboard"));
   setFrameStyle(QFrame::Box | QFrame::Plain);
   setLineWidth(1);
-  setFixedHeight(scale_.Px(kStripHeight));
+  setFixedHeight(Layout::StripHeight(scale_));
   SetBackground(this, QColor(224, 224, 224));
   setFont(StripFont());
   // The controls live inside the border, which the tall white keys must not paint over.
@@ -84,7 +80,7 @@ KeyStrip::KeyStrip(TwipScale scale, QWidget* parent) : QFrame(parent), scale_(sc
   Transposition->setAccessibleName(QStringLiteral("Transposition"));
   Transposition->setAlignment(Qt::AlignCenter);
   Transposition->setFrameStyle(QFrame::Box | QFrame::Plain);
-  Transposition->setMinimumWidth(scale_.Px(1200));
+  Transposition->setMinimumWidth(Layout::TranspositionWidth(scale_));
   QFont large = StripFont();
   large.setPointSizeF(36);
   Transposition->setFont(large);
@@ -96,7 +92,7 @@ KeyStrip::KeyStrip(TwipScale scale, QWidget* parent) : QFrame(parent), scale_(sc
   KeyboardClock->setAccessibleName(QStringLiteral("Keyboard's clock"));
   KeyboardClock->setWordWrap(true);
   KeyboardClock->setAlignment(Qt::AlignCenter);
-  KeyboardClock->setFixedWidth(scale_.Px(1500));
+  KeyboardClock->setFixedWidth(Layout::KeyboardClockWidth(scale_));
   KeyboardClock->setFont(StripFont());
   KeyboardClock->hide();
 
@@ -140,7 +136,7 @@ QRect KeyStrip::PlaceOf(double left, double top, double width, double height) co
 QSize KeyStrip::minimumSizeHint() const {
   // Every control whole: the strip is never narrower than its right-most control.
   const QMargins border = contentsMargins();
-  return {inside_->childrenRect().right() + 1 + scale_.Px(kRightMargin) + border.left() +
+  return {inside_->childrenRect().right() + 1 + Layout::StripRightMargin(scale_) + border.left() +
               border.right(),
           height()};
 }

@@ -64,6 +64,11 @@ QSize FittedChartBox(const TwipScale& scale, const QSize& inside, const QSize& b
   return fitted;
 }
 
+int StripHeight(const TwipScale& scale) { return scale.Px(1575); }
+int StripRightMargin(const TwipScale& scale) { return scale.Px(60); }
+int TranspositionWidth(const TwipScale& scale) { return scale.Px(1200); }
+int KeyboardClockWidth(const TwipScale& scale) { return scale.Px(1500); }
+
 QSize AboutBox(const TwipScale& scale) { return QSize(scale.Px(5220 - 60), scale.Px(5055 - 135)); }
 
 QSize SelectDialog(const QWidget& dialog) {

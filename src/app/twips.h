@@ -37,6 +37,12 @@ int MinChartHeight(const TwipScale& scale);
 // less each way, kept as it was along a side too small for that.
 QSize ChartBox(const TwipScale& scale);
 QSize FittedChartBox(const TwipScale& scale, const QSize& inside, const QSize& box);
+// The strip's height; the room right of its check boxes, as on the left of the keyboard;
+// the widths of the transposition and of the keyboard's clock beside it.
+int StripHeight(const TwipScale& scale);
+int StripRightMargin(const TwipScale& scale);
+int TranspositionWidth(const TwipScale& scale);
+int KeyboardClockWidth(const TwipScale& scale);
 // The About box's inside: its outer size less a thin border and a short caption bar.
 QSize AboutBox(const TwipScale& scale);
 // The song selection dialog's inside and controls, converted along each axis by `dialog`'s
