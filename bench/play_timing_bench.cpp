@@ -130,20 +130,19 @@ int main(int argc, char** argv) {
   QuietMarkers markers;
   test::DueTimeRecorder port;
   HeadlessSeams headless;
-  Engine engine(Seams{headless.dialogs, headless.display, box, markers, headless.portMenu,
-                      headless.settingsDisplay, headless.controls, clock, port, headless.shell,
-                      host, ui});
-  engine.settings.Intro = false;
-  engine.settings.Fill = true;
-  engine.settings.ChordPort = 1;
-  engine.songs.Songs.resize(2);
-  engine.songs.SongCount = 1;
-  engine.songs.CurrentSong = 1;
-  engine.songs.Songs[1].Beats = 4;
-  engine.songs.Songs[1].Tempo = static_cast<int16_t>(tempo);
-  engine.songs.Songs[1].Title = U"Timing";
-  engine.songs.Songs[1].SongText = chart;
-  engine.midi.OpenMidiPorts();
+  Engine engine(headless.For(box, markers, clock, port, {.host = &host, .ui = &ui}));
+  engine.ChangeSettings([](Settings& settings) {
+    settings.Intro = false;
+    settings.Fill = true;
+    settings.ChordPort = 1;
+  });
+  SongRecord song;
+  song.Title = U"Timing";
+  song.Beats = 4;
+  song.Tempo = static_cast<int16_t>(tempo);
+  song.SongText = chart;
+  engine.HoldOnly(song);
+  engine.OpenPorts();
 
   // The stage view follows the performance's posts on this thread, as in the window program.
   std::function<void()> redraw = [] {};
@@ -153,7 +152,7 @@ int main(int argc, char** argv) {
   if (stageView) {
     qt = std::make_unique<QApplication>(argc, argv);
     stage = std::make_unique<StageWindow>(engine);
-    engine.player.onPosition = [&stage](const PlayPosition& position) { stage->Advance(position); };
+    engine.WatchPositions([&stage](const PlayPosition& position) { stage->Advance(position); });
     stage->Open(QString(), nullptr);
     redraw = [&stage] {
       stage->repaint();
@@ -165,7 +164,7 @@ int main(int argc, char** argv) {
   const std::vector<pid_t> busyPids = StartBusyProcesses(busy);
   const double cpuStart = ProcessorSeconds();
   const double wallStart = clock.Now();
-  engine.player.TogglePlay();
+  engine.TogglePlay();
   // The window's thread: handles its queue every 5 ms, and in --block mode stops for
   // 200 ms every 2 s, as a slow relayout or a modal box would.
   double nextBlock = wallStart + 2000;
@@ -178,7 +177,7 @@ int main(int argc, char** argv) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  engine.player.TogglePlay();
+  engine.TogglePlay();
   ui.RunPending();
   const double cpu = ProcessorSeconds() - cpuStart;
   const double wall = (clock.Now() - wallStart) / 1000.0;

@@ -141,12 +141,11 @@ int main(int argc, char** argv) {
 
   Engine& app = window.App();
   int played = 0;
-  for (int16_t song = 1; song <= app.songs.SongCount; ++song) {
-    if (app.songs.Songs[song].Deleted) continue;
-    app.songs.CurrentSong = song;
-    app.songs.ShowSong();
-    window.frmSong->SelectChart(0, 0);
-    app.player.TogglePlay();
+  for (int16_t song = 1; song <= app.songs().SongCount; ++song) {
+    if (app.songs().Songs[static_cast<size_t>(song)].Deleted) continue;
+    app.ChooseSong(song);
+    window.songWindow->SelectChart(0, 0);
+    app.TogglePlay();
     Settle(100);
     ++played;
   }

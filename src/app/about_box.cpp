@@ -39,11 +39,11 @@ QLabel* AddLabel(QWidget* parent, const QString& text, const QRect& place, doubl
 AboutBox::AboutBox(TwipScale scale, QWidget* mainWindow)
     : QDialog(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       mainWindow_(mainWindow) {
-  setObjectName(QStringLiteral("frmAbout"));
+  setObjectName(QStringLiteral("aboutBox"));
   setWindowTitle(QStringLiteral("About Vamplet"));
   setModal(true);
-  // The outer size less a thin dialog border and a short caption bar, so OK stays inside.
-  setFixedSize(scale.Px(5220 - 60), scale.Px(5055 - 135));
+  // Less than the outer size, so OK stays inside.
+  setFixedSize(Layout::AboutBox(scale));
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, QColor(192, 255, 255));
   setPalette(palette);

@@ -35,8 +35,8 @@ constexpr TopicRule kDialogTopics[] = {
 };
 
 constexpr TopicRule kControlTopics[] = {
-    {"Song", kChartTopic},          {"Tempo", kTempoTopic},       {"Beats", kTempoTopic},
-    {"ValueEntry", kTempoTopic},    {"btnTitle", kSongListTopic}, {"btnPlay", kPlayingTopic},
+    {"Song", kChartTopic},          {"Tempo", kTempoTopic},          {"Beats", kTempoTopic},
+    {"ValueEntry", kTempoTopic},    {"titleButton", kSongListTopic}, {"playButton", kPlayingTopic},
     {"QCheckBox", kPlayingTopic},  // Play chords, Repeat, Intro ticks, Fill in ticks
     {"Keyboard", kMainWindowTopic},
 };

@@ -10,10 +10,6 @@ namespace vamplet {
 
 namespace {
 
-constexpr double kStripHeight = 1575;
-// Room right of the check boxes, as on the left of the keyboard.
-constexpr double kRightMargin = 60;
-
 // "E 2": a key's name and octave, as the keys and the markers tell assistive technology.
 QString KeyName(int note) {
   static constexpr const char* kNames[12] = {"C", "C sharp", "D", "D sharp", "E", "F", "F sharp",
@@ -45,16 +41,16 @@ KeyStrip::KeyStrip(TwipScale scale, QWidget* parent) : QFrame(parent), scale_(sc
   setObjectName(QStringLiteral("Keyboard"));
   setFrameStyle(QFrame::Box | QFrame::Plain);
   setLineWidth(1);
-  setFixedHeight(scale_.Px(kStripHeight));
+  setFixedHeight(Layout::StripHeight(scale_));
   SetBackground(this, QColor(224, 224, 224));
   setFont(StripFont());
   // The controls live inside the border, which the tall white keys must not paint over.
   inside_ = new QWidget(this);
   inside_->setGeometry(contentsRect());
 
-  btnTitle = new QPushButton(QStringLiteral("Title"), inside_);
-  btnTitle->setObjectName(QStringLiteral("btnTitle"));
-  btnTitle->setGeometry(PlaceOf(4440, 50, 855, 350));
+  titleButton = new QPushButton(QStringLiteral("Title"), inside_);
+  titleButton->setObjectName(QStringLiteral("titleButton"));
+  titleButton->setGeometry(PlaceOf(4440, 50, 855, 350));
   Title = AddBox(QStringLiteral("Title"), 5400, 100);
   AddLabel(QStringLiteral("Composer:"), 4440, 480, 855, 240);
   Composer = AddBox(QStringLiteral("Composer"), 5400, 450);
@@ -63,9 +59,9 @@ KeyStrip::KeyStrip(TwipScale scale, QWidget* parent) : QFrame(parent), scale_(sc
   AddLabel(QStringLiteral("Info:"), 4440, 1200, 855, 240);
   Info = AddBox(QStringLiteral("Info"), 5400, 1150);
 
-  btnPlay = new QPushButton(QStringLiteral("Play"), inside_);
-  btnPlay->setObjectName(QStringLiteral("btnPlay"));
-  btnPlay->setGeometry(PlaceOf(9480, 240, 735, 350));
+  playButton = new QPushButton(QStringLiteral("Play"), inside_);
+  playButton->setObjectName(QStringLiteral("playButton"));
+  playButton->setGeometry(PlaceOf(9480, 240, 735, 350));
   AddLabel(QStringLiteral("Tempo:"), 9000, 840, 615, 240);
   Tempo =
       AddValueLabel(QStringLiteral("Tempo"), kTempoDragRange.lowest, kTempoDragRange.highest, 810,
@@ -84,7 +80,7 @@ KeyStrip::KeyStrip(TwipScale scale, QWidget* parent) : QFrame(parent), scale_(sc
   Transposition->setAccessibleName(QStringLiteral("Transposition"));
   Transposition->setAlignment(Qt::AlignCenter);
   Transposition->setFrameStyle(QFrame::Box | QFrame::Plain);
-  Transposition->setMinimumWidth(scale_.Px(1200));
+  Transposition->setMinimumWidth(Layout::TranspositionWidth(scale_));
   QFont large = StripFont();
   large.setPointSizeF(36);
   Transposition->setFont(large);
@@ -96,7 +92,7 @@ KeyStrip::KeyStrip(TwipScale scale, QWidget* parent) : QFrame(parent), scale_(sc
   KeyboardClock->setAccessibleName(QStringLiteral("Keyboard's clock"));
   KeyboardClock->setWordWrap(true);
   KeyboardClock->setAlignment(Qt::AlignCenter);
-  KeyboardClock->setFixedWidth(scale_.Px(1500));
+  KeyboardClock->setFixedWidth(Layout::KeyboardClockWidth(scale_));
   KeyboardClock->setFont(StripFont());
   KeyboardClock->hide();
 
@@ -140,7 +136,7 @@ QRect KeyStrip::PlaceOf(double left, double top, double width, double height) co
 QSize KeyStrip::minimumSizeHint() const {
   // Every control whole: the strip is never narrower than its right-most control.
   const QMargins border = contentsMargins();
-  return {inside_->childrenRect().right() + 1 + scale_.Px(kRightMargin) + border.left() +
+  return {inside_->childrenRect().right() + 1 + Layout::StripRightMargin(scale_) + border.left() +
               border.right(),
           height()};
 }

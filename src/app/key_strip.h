@@ -38,12 +38,12 @@ class KeyStrip : public QFrame, public KeyMarkers, public KeyboardClockDisplay {
   // A control's place in twips, relative to the strip's inside (its client area).
   QRect PlaceOf(double left, double top, double width, double height) const;
 
-  QPushButton* btnTitle;
+  QPushButton* titleButton;
   QLineEdit* Title;
   QLineEdit* Composer;
   QLineEdit* Style;
   QLineEdit* Info;
-  QPushButton* btnPlay;
+  QPushButton* playButton;
   ValueLabel* Tempo;
   ValueLabel* Beats;
   QCheckBox* Chords;

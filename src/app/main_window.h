@@ -1,4 +1,4 @@
-// The main window "mdiRifflo": menu bar, the strip "Keyboard" and the MDI area with the song
+// The main window: menu bar, the strip "Keyboard" and the MDI area with the song
 // window; it owns the program's module and wires the widgets to it.
 #pragma once
 
@@ -13,7 +13,6 @@
 #include "app/chart_notices.h"
 #include "app/help_viewer.h"
 #include "app/key_strip.h"
-#include "app/qt_control_input_menu.h"
 #include "app/qt_seams.h"
 #include "app/select_dialog.h"
 #include "app/song_window.h"
@@ -43,7 +42,8 @@ struct MainWindowOptions {
   QString recoveryFolder;
 };
 
-class MainWindow : public QMainWindow {
+// The engine's listener: the title follows its collection state, the status bar its sections.
+class MainWindow : public QMainWindow, private EngineListener {
   Q_OBJECT
 
  public:
@@ -57,14 +57,11 @@ class MainWindow : public QMainWindow {
   Engine& App() { return *app_; }
   const TwipScale& Scale() const { return scale_; }
 
-  // Every widget's enabled state, set in one place from the play state.
+  // Every menu item's enabled state and check mark and the lists of ports, read from the
+  // engine: as a menu opens and after every change of state.
   void updateActions();
   // The title names the chord file and, with Qt's [*], shows unsaved changes.
   void updateTitle();
-  // Puts the check marks of Settings > Keyboard on the preferences' values.
-  void checkKeyboardMenu();
-  // Checks the Transpose menu's item of `semitones`.
-  void updateTransposeMenu(int semitones);
   // Song > Transpose chart...: asks for the shift and rewrites the chart box's chords as
   // one edit of the box, which the box's own undo (Ctrl+Z) takes back.
   void transposeChart();
@@ -73,65 +70,9 @@ class MainWindow : public QMainWindow {
 
   KeyStrip* Strip;
   QMdiArea* Mdi;
-  SongWindow* frmSong;
-
-  QMenu* mnuFile;
-  QMenu* mnuSong;
-  QMenu* mnuSet;
-  QMenu* mnuHelp;
-  // View > Stage view (F11) and its theme; Settings > Stage screen.
-  QMenu* mnuView;
-  QAction* mnuViewStage;
-  QAction* mnuViewStageLight;
-  QMenu* mnuSetStageScreen;
+  SongWindow* songWindow;
   // A window of its own, kept while the program runs so it follows every performance.
   StageWindow* stageWindow;
-  QMenu* mnuSetPortChords;
-  QMenu* mnuSetChannelChords;
-  QMenu* mnuSetChord;
-  QMenu* mnuSetText;
-  QMenu* mnuSetKeyboard;
-  QMenu* mnuSetKorgControl;
-  QMenu* mnuSetKorgChord;
-  QAction* mnuSetChordExact;
-  std::vector<QAction*> mnuKeyboardItems;  // Generic, Yamaha, Korg Pa, Ketron
-  std::vector<QAction*> mnuKorgControlChannel;
-  std::vector<QAction*> mnuKorgChordChannel;
-  QMenu* mnuSetControlInput;
-  QAction* mnuSetLearnRemote;
-  QAction* mnuSetFollowClock;
-  QAction* mnuFileNew;
-  QAction* mnuFileOpen;
-  QAction* mnuFileSave;
-  QAction* mnuFileSaveAs;
-  QAction* mnuFileImport;
-  QAction* mnuFileExport;
-  QAction* mnuFileExit;
-  QAction* mnuSongAdd;
-  QAction* mnuSongDelete;
-  QAction* mnuSongPrevious;
-  QAction* mnuSongNext;
-  QAction* mnuSongSetList;
-  QAction* mnuSongTransposeChart;
-  QMenu* mnuSetTranspose;
-  QAction* mnuTransposeUp;
-  QAction* mnuTransposeDown;
-  std::vector<QAction*> mnuTransposeItems;  // -6 .. +6
-  QAction* mnuSetPractice;
-  QAction* mnuSetSeamless;
-  std::vector<QAction*> mnuSetChordItems;  // in the order of enum Fingering
-  QAction* mnuHelpContents;
-  QAction* mnuHelpUsing;
-  QAction* mnuHelpAbout;
-  QAction* mnuHelpUninstall;
-  // Play and Stop from the keyboard (F5), wherever the focus is in the main window.
-  QAction* playKey;
-  std::vector<QAction*> mnuChordsPort;
-  std::vector<QAction*> mnuChordsChannel;
-  std::vector<QAction*> mnuText;
-
-  // Adds item `index` to a control-array submenu; clicking it calls `click(index)`.
-  QAction* AddMenuItem(QMenu* menu, std::vector<QAction*>& items, std::function<void(int)> click);
 
   // The status bar's sentences, the keyboard's sections and the chart's underlines.
   std::unique_ptr<ChartNotices> chartNotices;
@@ -144,31 +85,89 @@ class MainWindow : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  void CollectionStateChanged() override { updateTitle(); }
+  void SectionsShown(const Text& sections) override;
+  void OfferRecovery(const std::vector<RecoveryEntry>& left) override;
+  // A press from the pedal while a dialog waits for the user does what a click would then:
+  // nothing.
+  bool RemoteBlocked() const override;
+  bool BeforeRemoteAction(RemoteAction action) override;
+  void ToggleStageView() override { toggleStageView(); }
+
   // Keeps the window's size, place and maximised state for the preferences file.
   void noteWindowGeometry();
   void createActions();
+  void createSettingsActions();
+  void createRemoteActions();
+  void createStageActions();
   void createMenus();
   void connectControls();
   // The autosave's timer and the start-up's offer of left-over collections.
   void connectRecovery();
-  // `command`, then the title, which every command may change.
-  std::function<void()> UpdatingTitle(std::function<void()> command);
-  void createRemoteActions();
-  void createStageActions();
+  // An item of `menu` that runs `command`; the menus follow the state it leaves.
+  QAction* addCommand(QMenu* menu, const QString& name, const QString& caption,
+                      std::function<void()> command, const QKeySequence& shortcut = {});
+  // The items of a menu of choices, one per caption, reused from the last time; the item
+  // `chosen` checked, and a click on item i runs `choose(i)`.
+  void showChoices(QMenu* menu, const std::vector<Text>& captions, int chosen,
+                   const std::function<void(int)>& choose);
+  void updateChecks();
 
   TwipScale scale_;
-  QtSongDisplay songDisplay_;
-  QtPortMenu portMenu_;
-  QtSettingsDisplay settingsDisplay_;
-  QtPlayControls playControls_;
-  QtShell shell_;
-  QtUiQueue queuedUi_;
-  QtControlInputMenu controlInputMenu_;
-  ImmediateUiQueue immediateUi_;
-  InlinePerformance inlinePerformance_;
-  std::unique_ptr<Engine> app_;
+  WindowSeams seams_;
+
+  QMenu* fileMenu;
+  QMenu* songMenu;
+  QMenu* viewMenu;
+  QMenu* settingsMenu;
+  QMenu* helpMenu;
+  QMenu* portMenu;
+  QMenu* channelMenu;
+  QMenu* fingeringMenu;
+  QMenu* textSizeMenu;
+  QMenu* keyboardMenu;
+  QMenu* korgControlMenu;
+  QMenu* korgChordMenu;
+  QMenu* transposeMenu;
+  QMenu* controlInputMenu;
+  QMenu* stageScreenMenu;
+  QAction* newAction;
+  QAction* openAction;
+  QAction* saveAction;
+  QAction* saveAsAction;
+  QAction* importAction;
+  QAction* exportAction;
+  QAction* exitAction;
+  QAction* addSongAction;
+  QAction* deleteSongAction;
+  QAction* previousSongAction;
+  QAction* nextSongAction;
+  QAction* setListAction;
+  QAction* transposeChartAction;
+  QAction* transposeUpAction;
+  QAction* transposeDownAction;
+  std::vector<QAction*> transposeActions;  // -6 .. +6
+  QAction* practiceAction;
+  QAction* seamlessAction;
+  std::vector<QAction*> fingeringActions;  // in the order of enum Fingering
+  QAction* exactChordsAction;
+  std::vector<QAction*> keyboardActions;  // Generic, Yamaha, Korg Pa, Ketron
+  std::vector<QAction*> korgControlActions;
+  std::vector<QAction*> korgChordActions;
+  QAction* followClockAction;
+  QAction* learnRemoteAction;
+  QAction* stageViewAction;
+  QAction* lightStageAction;
+  QAction* contentsAction;
+  QAction* usingHelpAction;
+  QAction* aboutAction;
+  QAction* uninstallAction;
+  // Play and Stop from the keyboard (F5), wherever the focus is in the main window.
+  QAction* playAction;
+
   // Looks at the collection for the autosave, as often as it asks.
   QTimer* autosaveTimer_ = nullptr;
+  std::unique_ptr<Engine> app_;
   // After the engine, so the timing thread has ended before the engine goes.
   std::unique_ptr<ThreadedPerformance> threadedPerformance_;
 };

@@ -11,38 +11,37 @@ void MainWindow::createStageActions() {
   Engine& app = *app_;
   stageWindow = new StageWindow(app, this);
   // Positions reach the view through the window's queue, like the highlight.
-  app.player.onPosition = [this](const PlayPosition& position) { stageWindow->Advance(position); };
-  app.ToggleStageView = [this] { toggleStageView(); };
-  app.BeforeRemoteAction = [this](RemoteAction action) {
-    return stageWindow->BeforeRemoteAction(action);
-  };
+  app.WatchPositions([this](const PlayPosition& position) { stageWindow->Advance(position); });
 
   // Not locked in play mode: the view is for playing.
-  mnuView = new QMenu(QStringLiteral("View"), this);
-  mnuViewStage = mnuView->addAction(QStringLiteral("Stage view"));
-  mnuViewStage->setShortcut(QKeySequence(Qt::Key_F11));
-  connect(mnuViewStage, &QAction::triggered, this, [this] { toggleStageView(); });
-  mnuViewStageLight = mnuView->addAction(QStringLiteral("Light stage theme"));
-  mnuViewStageLight->setCheckable(true);
-  connect(mnuViewStageLight, &QAction::toggled, this, [this, &app](bool light) {
-    app.preferences.stageLightTheme = light;
-    stageWindow->SetLightTheme(light);
-  });
-  // The preferences are read at start-up, after the menus are built.
-  connect(mnuView, &QMenu::aboutToShow, this,
-          [this, &app] { mnuViewStageLight->setChecked(app.preferences.stageLightTheme); });
+  viewMenu = new QMenu(QStringLiteral("View"), this);
+  viewMenu->setObjectName(QStringLiteral("viewMenu"));
+  stageViewAction = addCommand(
+      viewMenu, QStringLiteral("stageViewAction"), QStringLiteral("Stage view"),
+      [this] { toggleStageView(); }, QKeySequence(Qt::Key_F11));
+  lightStageAction = addCommand(viewMenu, QStringLiteral("lightStageAction"),
+                                QStringLiteral("Light stage theme"), [this, &app] {
+                                  const bool light = lightStageAction->isChecked();
+                                  app.ChangePreferences([light](Preferences& preferences) {
+                                    preferences.stageLightTheme = light;
+                                  });
+                                  stageWindow->SetLightTheme(light);
+                                });
+  lightStageAction->setCheckable(true);
 
-  mnuSetStageScreen = mnuSet->addMenu(QStringLiteral("Stage screen"));
+  stageScreenMenu = settingsMenu->addMenu(QStringLiteral("Stage screen"));
+  stageScreenMenu->setObjectName(QStringLiteral("stageScreenMenu"));
   // Listed afresh each time, so a monitor plugged in since is there.
-  connect(mnuSetStageScreen, &QMenu::aboutToShow, this, [this, &app] {
-    mnuSetStageScreen->clear();
-    const QString chosen = QString::fromStdString(app.preferences.stageScreen);
+  connect(stageScreenMenu, &QMenu::aboutToShow, this, [this, &app] {
+    stageScreenMenu->clear();
+    const QString chosen = QString::fromStdString(app.preferences().stageScreen);
     const auto addScreen = [this, &app, &chosen](const QString& caption, const QString& name) {
-      QAction* item = mnuSetStageScreen->addAction(caption);
+      QAction* item = stageScreenMenu->addAction(caption);
       item->setCheckable(true);
       item->setChecked(name == chosen);
       connect(item, &QAction::triggered, this, [this, &app, name] {
-        app.preferences.stageScreen = name.toStdString();
+        app.ChangePreferences(
+            [&name](Preferences& preferences) { preferences.stageScreen = name.toStdString(); });
         if (stageWindow->isVisible()) stageWindow->Open(name, this);
       });
     };
@@ -63,7 +62,7 @@ void MainWindow::toggleStageView() {
     stageWindow->close();
     return;
   }
-  const Preferences& preferences = app_->preferences;
+  const Preferences& preferences = app_->preferences();
   stageWindow->SetLightTheme(preferences.stageLightTheme);
   stageWindow->Open(QString::fromStdString(preferences.stageScreen), this);
 }

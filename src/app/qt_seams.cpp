@@ -32,22 +32,10 @@ void SetBox(QLineEdit* box, const Text& text) {
   box->setCursorPosition(0);
 }
 
-void SetItem(QMenu* menu, std::vector<QAction*>& items, int index, const Text& caption,
-             MainWindow& window, const std::function<void(int)>& click) {
-  if (index < 0) return;
-  while (static_cast<int>(items.size()) <= index) window.AddMenuItem(menu, items, click);
-  items[static_cast<size_t>(index)]->setText(ToQString(caption));
-}
-
-void CheckItem(std::vector<QAction*>& items, int index, bool checked) {
-  if (index >= 0 && index < static_cast<int>(items.size()))
-    items[static_cast<size_t>(index)]->setChecked(checked);
-}
-
 }  // namespace
 
 void QtSongDisplay::SetTitleBox(const Text& text) { SetBox(window_.Strip->Title, text); }
-void QtSongDisplay::SetSongBox(const Text& text) { window_.frmSong->SetSongText(text); }
+void QtSongDisplay::SetSongBox(const Text& text) { window_.songWindow->SetSongText(text); }
 void QtSongDisplay::SetComposerBox(const Text& text) { SetBox(window_.Strip->Composer, text); }
 void QtSongDisplay::SetBeatsCaption(const Text& caption) {
   window_.Strip->Beats->SetCaption(ToQString(caption));
@@ -60,43 +48,8 @@ void QtSongDisplay::SetTempoCaption(const Text& caption) {
 void QtSongDisplay::FocusTitleBox() { window_.Strip->Title->setFocus(); }
 void QtSongDisplay::DiscardSelectionList() { window_.selectDialog.reset(); }
 
-void QtPortMenu::SetPortItem(int index, const Text& caption) {
-  Engine& app = window_.App();
-  SetItem(window_.mnuSetPortChords, window_.mnuChordsPort, index, caption, window_,
-          [&app](int i) { app.midi.ChoosePort(i); });
-}
-void QtPortMenu::CheckPortItem(int index, bool checked) {
-  CheckItem(window_.mnuChordsPort, index, checked);
-}
-void QtPortMenu::SetPortItemCount(int count) {
-  std::vector<QAction*>& items = window_.mnuChordsPort;
-  while (static_cast<int>(items.size()) > std::max(count, 1)) {
-    delete items.back();
-    items.pop_back();
-  }
-}
-void QtPortMenu::SetChannelItem(int index, const Text& caption) {
-  Engine& app = window_.App();
-  SetItem(window_.mnuSetChannelChords, window_.mnuChordsChannel, index, caption, window_,
-          [&app](int i) { app.midi.ChooseChannel(i); });
-}
-void QtPortMenu::CheckChannelItem(int index, bool checked) {
-  CheckItem(window_.mnuChordsChannel, index, checked);
-}
-
-void QtSettingsDisplay::CheckFingeringMenu() {
-  const Fingering fingering = window_.App().settings.Fingering;
-  const bool exact = window_.App().preferences.exactChords;
-  for (size_t i = 0; i < window_.mnuSetChordItems.size(); ++i)
-    window_.mnuSetChordItems[i]->setChecked(!exact && static_cast<size_t>(fingering) == i);
-  window_.mnuSetChordExact->setChecked(exact);
-}
-void QtSettingsDisplay::CheckTextSizeMenu() {
-  CheckItem(window_.mnuText, TextSizeItem(window_.App().settings.TextSize), true);
-}
-void QtSettingsDisplay::CheckChannelMenu() { window_.App().midi.CheckChannelMenu(); }
 void QtSettingsDisplay::ShowCheckBoxes() {
-  const Settings& settings = window_.App().settings;
+  const Settings& settings = window_.App().settings();
   KeyStrip& strip = *window_.Strip;
   strip.Intro->setChecked(settings.Intro);
   strip.Fill->setChecked(settings.Fill);
@@ -105,41 +58,26 @@ void QtSettingsDisplay::ShowCheckBoxes() {
 }
 
 void QtPlayControls::SetPlayCaption(const Text& caption) {
-  window_.Strip->btnPlay->setText(ToQString(caption));
+  window_.Strip->playButton->setText(ToQString(caption));
 }
 void QtPlayControls::SetPlayControlsEnabled(bool enabled) {
   window_.playControlsEnabled = enabled;
   window_.updateActions();
 }
 
-void QtShell::CreateTextSizeItems() {
-  Engine& app = window_.App();
-  for (size_t i = 0; i < kTextSizes.size(); ++i)
-    SetItem(window_.mnuSetText, window_.mnuText, static_cast<int>(i), NumberText(kTextSizes[i]),
-            window_, [&app](int index) { app.ChooseTextSize(index); });
-}
-
-void QtShell::CheckTextSizeItem(int index, bool checked) {
-  CheckItem(window_.mnuText, index, checked);
-}
-
 void QtShell::SizeMainWindow() {
-  const TwipScale& scale = window_.Scale();
-  // 12000 x 9000 twips is the outer size, frame included, as for the other windows. The
-  // frame is known once the window exists on the screen; ShowSongWindow sizes it again then.
+  // The frame is known once the window exists on the screen; ShowSongWindow sizes it again
+  // then.
   window_.winId();
   const QMargins frame =
       window_.windowHandle() ? window_.windowHandle()->frameMargins() : QMargins();
-  window_.resize(scale.Px(12000) - frame.left() - frame.right(),
-                 scale.Px(9000) - frame.top() - frame.bottom());
   const QScreen* screen = window_.screen() ? window_.screen() : QGuiApplication::primaryScreen();
+  const QRect place =
+      Layout::MainWindow(window_.Scale(), screen ? screen->geometry() : QRect(), frame);
+  window_.resize(place.size());
   if (!screen) return;
-  const QRect area = screen->geometry();
-  const double width = scale.Twips(area.width());
-  const double height = scale.Twips(area.height());
   // A top-level window's position is that of its frame.
-  window_.move(area.left() + scale.Px((width - 12000) / 2),
-               area.top() + scale.Px((height - 9000) / 2));
+  window_.move(place.topLeft());
 }
 
 void QtShell::BuildKeyboard() { window_.Strip->BuildKeyboard(); }
@@ -148,12 +86,12 @@ void QtShell::ShowSongWindow() {
   window_.updateTitle();
   const QSize frameBefore = window_.frameGeometry().size() - window_.size();
   // The size, place and maximised state of the last run, kept on a screen that is there now.
-  const std::string& saved = window_.App().preferences.windowGeometry;
+  const std::string& saved = window_.App().preferences().windowGeometry;
   const bool restored =
       !saved.empty() &&
       window_.restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(saved)));
   window_.show();
-  window_.frmSong->showMaximized();
+  window_.songWindow->showMaximized();
   // Painted now, before the ports open; input waits until start-up is done.
   QElapsedTimer waited;
   waited.start();
@@ -172,7 +110,7 @@ void QtShell::ShowAbout(bool nonstop) {
   box.ShowAbout(splashMs_);
 }
 
-void QtShell::SetChartFontSize(int points) { window_.frmSong->SetFontSize(points); }
+void QtShell::SetChartFontSize(int points) { window_.songWindow->SetFontSize(points); }
 
 void QtShell::ShowHelp(const Text& helpFile, int command, int context) {
   // A dialog waiting for an answer blocks every other window: its help is a window of its
@@ -210,7 +148,7 @@ void QtShell::PlaceHelpViewer(QWidget& viewer) {
 
 void QtShell::ShowTranspose(int semitones) {
   window_.Strip->ShowTranspose(semitones);
-  window_.updateTransposeMenu(semitones);
+  window_.updateActions();
 }
 
 void QtShell::Quit() {
@@ -221,6 +159,23 @@ void QtShell::Quit() {
   // The program ends at once, also from inside the playback wait, which must not resume.
   std::fflush(nullptr);
   std::_Exit(EXIT_SUCCESS);
+}
+
+WindowSeams::WindowSeams(MainWindow& window, int splashMs, std::function<void()> exitProcess)
+    : songDisplay(window),
+      settingsDisplay(window),
+      playControls(window),
+      shell(window, splashMs, std::move(exitProcess)),
+      queuedUi(window) {}
+
+Seams WindowSeams::For(Dialogs& dialogs, ChartView& chart, KeyMarkers& markers, PlayClock& clock,
+                       MidiOutService& midi, PerformanceHost* timingThread,
+                       EngineListener& listener) {
+  PerformanceHost& host = timingThread ? *timingThread : inlinePerformance;
+  // What a timing thread shows reaches the window through its event queue; inline, at once.
+  UiQueue& ui = timingThread ? static_cast<UiQueue&>(queuedUi) : immediateUi;
+  return Seams{dialogs, songDisplay, chart, markers, settingsDisplay, playControls, clock,
+               midi,    shell,       host,  ui,      listener};
 }
 
 }  // namespace vamplet

@@ -1,5 +1,5 @@
-// The core's seams over the main window's widgets: song display, port and channel menus,
-// settings display, play controls, and the shell's window steps.
+// The core's seams over the main window's widgets: song display, settings display, play
+// controls, and the shell's window steps.
 #pragma once
 
 #include <QObject>
@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "engine/engine.h"
-#include "midi/port_menu.h"
+#include "player/performance_host.h"
 #include "player/play_controls.h"
 #include "player/ui_queue.h"
 #include "settings/settings_display.h"
@@ -34,25 +34,9 @@ class QtSongDisplay : public SongDisplay {
   MainWindow& window_;
 };
 
-class QtPortMenu : public PortMenu {
- public:
-  explicit QtPortMenu(MainWindow& window) : window_(window) {}
-  void SetPortItem(int index, const Text& caption) override;
-  void CheckPortItem(int index, bool checked) override;
-  void SetPortItemCount(int count) override;
-  void SetChannelItem(int index, const Text& caption) override;
-  void CheckChannelItem(int index, bool checked) override;
-
- private:
-  MainWindow& window_;
-};
-
 class QtSettingsDisplay : public SettingsDisplay {
  public:
   explicit QtSettingsDisplay(MainWindow& window) : window_(window) {}
-  void CheckFingeringMenu() override;
-  void CheckTextSizeMenu() override;
-  void CheckChannelMenu() override;
   void ShowCheckBoxes() override;
 
  private:
@@ -86,8 +70,6 @@ class QtShell : public ShellWindows {
  public:
   QtShell(MainWindow& window, int splashMs, std::function<void()> exitProcess)
       : window_(window), splashMs_(splashMs), exitProcess_(std::move(exitProcess)) {}
-  void CreateTextSizeItems() override;
-  void CheckTextSizeItem(int index, bool checked) override;
   void SizeMainWindow() override;
   void BuildKeyboard() override;
   void ShowSongWindow() override;
@@ -103,6 +85,22 @@ class QtShell : public ShellWindows {
   MainWindow& window_;
   int splashMs_;
   std::function<void()> exitProcess_;
+};
+
+// The window's side of the engine's seams, and the one way the window composes them.
+struct WindowSeams {
+  WindowSeams(MainWindow& window, int splashMs, std::function<void()> exitProcess);
+  // A performance runs on `timingThread`, or inline on the window's thread when there is none.
+  Seams For(Dialogs& dialogs, ChartView& chart, KeyMarkers& markers, PlayClock& clock,
+            MidiOutService& midi, PerformanceHost* timingThread, EngineListener& listener);
+
+  QtSongDisplay songDisplay;
+  QtSettingsDisplay settingsDisplay;
+  QtPlayControls playControls;
+  QtShell shell;
+  QtUiQueue queuedUi;
+  ImmediateUiQueue immediateUi;
+  InlinePerformance inlinePerformance;
 };
 
 }  // namespace vamplet

@@ -26,7 +26,7 @@ RemoteLearnDialog::RemoteLearnDialog(RemoteControls& controls, ControlInput& inp
       controls_(controls),
       input_(input),
       programReceiver_(std::move(programReceiver)) {
-  setObjectName(QStringLiteral("frmRemote"));
+  setObjectName(QStringLiteral("remoteLearnDialog"));
   setWindowTitle(QStringLiteral("Learn remote controls"));
   Actions = new QTableWidget(static_cast<int>(kRemoteActions.size()), 2, this);
   Actions->setObjectName(QStringLiteral("Actions"));
@@ -47,33 +47,33 @@ RemoteLearnDialog::RemoteLearnDialog(RemoteControls& controls, ControlInput& inp
   Status->setObjectName(QStringLiteral("Status"));
   Status->setWordWrap(true);
   Status->setAccessibleName(QStringLiteral("Status"));
-  btnLearn = new QPushButton(QStringLiteral("&Learn"), this);
-  btnLearn->setAccessibleDescription(QStringLiteral("Wait for a press for the selected action"));
-  btnClear = new QPushButton(QStringLiteral("&Clear"), this);
-  btnClear->setAccessibleDescription(QStringLiteral("Remove the selected action's control"));
-  btnClose = new QPushButton(QStringLiteral("Close"), this);
-  btnLearn->setDefault(true);
+  learnButton = new QPushButton(QStringLiteral("&Learn"), this);
+  learnButton->setAccessibleDescription(QStringLiteral("Wait for a press for the selected action"));
+  clearButton = new QPushButton(QStringLiteral("&Clear"), this);
+  clearButton->setAccessibleDescription(QStringLiteral("Remove the selected action's control"));
+  closeButton = new QPushButton(QStringLiteral("Close"), this);
+  learnButton->setDefault(true);
 
   auto* buttons = new QHBoxLayout;
-  buttons->addWidget(btnLearn);
-  buttons->addWidget(btnClear);
+  buttons->addWidget(learnButton);
+  buttons->addWidget(clearButton);
   buttons->addStretch(1);
-  buttons->addWidget(btnClose);
+  buttons->addWidget(closeButton);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(Actions, 1);
   layout->addWidget(Status);
   layout->addLayout(buttons);
 
   connect(Actions, &QTableWidget::itemSelectionChanged, this, [this] { LearnSelected(); });
-  connect(btnLearn, &QPushButton::clicked, this, [this] { LearnSelected(); });
-  connect(btnClear, &QPushButton::clicked, this, [this] { ClearSelected(); });
-  connect(btnClose, &QPushButton::clicked, this, [this] { accept(); });
+  connect(learnButton, &QPushButton::clicked, this, [this] { LearnSelected(); });
+  connect(clearButton, &QPushButton::clicked, this, [this] { ClearSelected(); });
+  connect(closeButton, &QPushButton::clicked, this, [this] { accept(); });
 
   input_.SetReceiver([this](uint32_t message) { Receive(message); });
   ShowAssignments();
   // No press can arrive while no input is open, so learning would wait for ever.
   const bool canLearn = !input_.OpenPort().empty();
-  btnLearn->setEnabled(canLearn);
+  learnButton->setEnabled(canLearn);
   Status->setText(canLearn ? QStringLiteral("Select an action, then press the key, pad, pedal or "
                                             "button that should start it.")
                            : QStringLiteral("No control input is open: choose the port of your "
@@ -94,7 +94,7 @@ int RemoteLearnDialog::SelectedRow() const {
 
 void RemoteLearnDialog::LearnSelected() {
   const int row = SelectedRow();
-  if (row < 0 || !btnLearn->isEnabled()) {
+  if (row < 0 || !learnButton->isEnabled()) {
     controls_.StopLearning();
     return;
   }

@@ -24,9 +24,9 @@ class RemoteLearnDialog : public QDialog {
 
   QTableWidget* Actions;
   QLabel* Status;
-  QPushButton* btnLearn;
-  QPushButton* btnClear;
-  QPushButton* btnClose;
+  QPushButton* learnButton;
+  QPushButton* clearButton;
+  QPushButton* closeButton;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

@@ -1,4 +1,5 @@
-// The song selection dialog: layout in twips, the sorted list, centring and the picks.
+// The song selection dialog: its controls at their designed places, the sorted list, centring
+// and the picks.
 #include "app/select_dialog.h"
 
 #include <QCoreApplication>
@@ -11,23 +12,12 @@
 #include <QShowEvent>
 #include <cmath>
 
+#include "app/twips.h"
 #include "songs/song_editor.h"
 
 namespace vamplet {
 
 namespace {
-
-constexpr double kTwipsPerInch = 1440.0;
-
-int TwipsToX(const QWidget& w, double twips) {
-  return static_cast<int>(std::lround(twips * w.logicalDpiX() / kTwipsPerInch));
-}
-int TwipsToY(const QWidget& w, double twips) {
-  return static_cast<int>(std::lround(twips * w.logicalDpiY() / kTwipsPerInch));
-}
-QRect TwipsRect(const QWidget& w, double left, double top, double width, double height) {
-  return {TwipsToX(w, left), TwipsToY(w, top), TwipsToX(w, width), TwipsToY(w, height)};
-}
 
 QFont ControlFont() {
   QFont font;
@@ -54,12 +44,12 @@ SelectDialog::SelectDialog(SongCollection& songs, QWidget* mainWindow)
   setAutoFillBackground(true);
   // The twip sizes are taken as the inside of the dialog, so the OK button stays whole
   // whatever frame the window manager adds.
-  setFixedSize(TwipsToX(*this, 5085), TwipsToY(*this, 6015));
+  setFixedSize(Layout::SelectDialog(*this));
 
   // The find box takes the top of the list's place.
   FindBox = new QLineEdit(this);
   FindBox->setObjectName(QStringLiteral("FindBox"));
-  FindBox->setGeometry(TwipsRect(*this, 240, 120, 4575, 330));
+  FindBox->setGeometry(Layout::SelectDialogRect(*this, 240, 120, 4575, 330));
   FindBox->setFont(ControlFont());
   FindBox->setPlaceholderText(QStringLiteral("Type to find a title"));
   FindBox->setAccessibleName(QStringLiteral("Find a title"));
@@ -68,7 +58,7 @@ SelectDialog::SelectDialog(SongCollection& songs, QWidget* mainWindow)
 
   SongList = new QListWidget(this);
   SongList->setObjectName(QStringLiteral("SongList"));
-  SongList->setGeometry(TwipsRect(*this, 240, 510, 4575, 4740));
+  SongList->setGeometry(Layout::SelectDialogRect(*this, 240, 510, 4575, 4740));
   SongList->setFont(ControlFont());
   SongList->setSelectionMode(QAbstractItemView::SingleSelection);
   SongList->setAccessibleName(QStringLiteral("Songs"));
@@ -77,20 +67,20 @@ SelectDialog::SelectDialog(SongCollection& songs, QWidget* mainWindow)
   SongList->installEventFilter(this);
   setTabOrder(FindBox, SongList);
 
-  btnExit = new QPushButton(QStringLiteral("OK"), this);
-  btnExit->setObjectName(QStringLiteral("btnExit"));
-  btnExit->setGeometry(TwipsRect(*this, 2160, 5520, 735, 375));
-  btnExit->setFont(ControlFont());
+  exitButton = new QPushButton(QStringLiteral("OK"), this);
+  exitButton->setObjectName(QStringLiteral("exitButton"));
+  exitButton->setGeometry(Layout::SelectDialogRect(*this, 2160, 5520, 735, 375));
+  exitButton->setFont(ControlFont());
   // OK is no default button: Qt would otherwise make it one when the dialog shows, and
   // Enter in the list would close the dialog.
-  btnExit->setAutoDefault(false);
-  btnExit->setDefault(false);
+  exitButton->setAutoDefault(false);
+  exitButton->setDefault(false);
 
   // A selection made with the keyboard picks the song just as a click does. Selection,
   // not the current row: focus alone makes a row current without the user choosing it.
   connect(SongList, &QListWidget::itemSelectionChanged, this, [this] { ChooseSelectedSong(); });
   connect(SongList, &QListWidget::itemDoubleClicked, this, [this] { ChooseAndClose(); });
-  connect(btnExit, &QPushButton::clicked, this, [this] { AcceptChoice(); });
+  connect(exitButton, &QPushButton::clicked, this, [this] { AcceptChoice(); });
   connect(FindBox, &QLineEdit::textChanged, this, [this](const QString& text) { Filter(text); });
 
   FillList();

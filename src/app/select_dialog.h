@@ -40,7 +40,7 @@ class SelectDialog : public QDialog {
 
   QLineEdit* FindBox = nullptr;
   QListWidget* SongList = nullptr;
-  QPushButton* btnExit = nullptr;
+  QPushButton* exitButton = nullptr;
 
  public slots:
   void reject() override;

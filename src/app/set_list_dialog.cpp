@@ -43,7 +43,7 @@ SetListDialog::SetListDialog(Engine& app, QWidget* parent) : QDialog(parent), ap
                   QStringLiteral("The songs of the chord file; Enter adds the selected ones to "
                                  "the set list."));
   Songs->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  for (const SongListEntry& entry : SongEditor(app.songs).BuildSongList())
+  for (const SongListEntry& entry : app.SongList())
     Songs->addItem(ToQString(entry.Title));
 
   Entries = NewList(this, QStringLiteral("Set list"),
@@ -51,28 +51,28 @@ SetListDialog::SetListDialog(Engine& app, QWidget* parent) : QDialog(parent), ap
                                    "Ctrl+Down, to reorder, and Delete to remove one."));
   Entries->setDragDropMode(QAbstractItemView::InternalMove);
   Entries->setDefaultDropAction(Qt::MoveAction);
-  for (const Text& title : app.setList.titles()) Entries->addItem(ToQString(title));
+  for (const Text& title : app.setList().titles()) Entries->addItem(ToQString(title));
 
-  btnAdd = NewButton(this, QStringLiteral("&Add >"), QStringLiteral("Add to the set list"));
-  btnRemove =
+  addButton = NewButton(this, QStringLiteral("&Add >"), QStringLiteral("Add to the set list"));
+  removeButton =
       NewButton(this, QStringLiteral("&Remove"), QStringLiteral("Remove from the set list"));
-  btnUp = NewButton(this, QStringLiteral("Move &up"), QStringLiteral("Move up"));
-  btnDown = NewButton(this, QStringLiteral("Move &down"), QStringLiteral("Move down"));
-  connect(btnAdd, &QPushButton::clicked, this, &SetListDialog::AddSelected);
-  connect(btnRemove, &QPushButton::clicked, this, &SetListDialog::RemoveSelected);
-  connect(btnUp, &QPushButton::clicked, this, [this] { MoveSelected(-1); });
-  connect(btnDown, &QPushButton::clicked, this, [this] { MoveSelected(+1); });
+  upButton = NewButton(this, QStringLiteral("Move &up"), QStringLiteral("Move up"));
+  downButton = NewButton(this, QStringLiteral("Move &down"), QStringLiteral("Move down"));
+  connect(addButton, &QPushButton::clicked, this, &SetListDialog::AddSelected);
+  connect(removeButton, &QPushButton::clicked, this, &SetListDialog::RemoveSelected);
+  connect(upButton, &QPushButton::clicked, this, [this] { MoveSelected(-1); });
+  connect(downButton, &QPushButton::clicked, this, [this] { MoveSelected(+1); });
   Songs->installEventFilter(this);
   Entries->installEventFilter(this);
 
   PlayNext = new QCheckBox(QStringLiteral("&Play the next song when one ends"), this);
   PlayNext->setAccessibleName(QStringLiteral("Play the next song when one ends"));
-  PlayNext->setChecked(app.preferences.playNextSong);
+  PlayNext->setChecked(app.preferences().playNextSong);
   PauseBeats = new QSpinBox(this);
   PauseBeats->setObjectName(QStringLiteral("Pause"));
   PauseBeats->setAccessibleName(QStringLiteral("Pause before the next song, in beats"));
   PauseBeats->setRange(0, kMaxNextSongPauseBeats);
-  PauseBeats->setValue(app.preferences.nextSongPauseBeats);
+  PauseBeats->setValue(app.preferences().nextSongPauseBeats);
   PauseBeats->setSuffix(QStringLiteral(" beats"));
   auto* pauseLabel = new QLabel(QStringLiteral("Pa&use before it:"), this);
   pauseLabel->setBuddy(PauseBeats);
@@ -88,7 +88,8 @@ SetListDialog::SetListDialog(Engine& app, QWidget* parent) : QDialog(parent), ap
 
   auto* middle = new QVBoxLayout;
   middle->addStretch();
-  for (QPushButton* button : {btnAdd, btnRemove, btnUp, btnDown}) middle->addWidget(button);
+  for (QPushButton* button : {addButton, removeButton, upButton, downButton})
+    middle->addWidget(button);
   middle->addStretch();
   auto* grid = new QGridLayout(this);
   grid->addWidget(songsLabel, 0, 0);
@@ -138,8 +139,10 @@ std::vector<Text> SetListDialog::Titles() const {
 }
 
 void SetListDialog::Store() {
-  app_.preferences.playNextSong = PlayNext->isChecked();
-  app_.preferences.nextSongPauseBeats = PauseBeats->value();
+  app_.ChangePreferences([this](Preferences& preferences) {
+    preferences.playNextSong = PlayNext->isChecked();
+    preferences.nextSongPauseBeats = PauseBeats->value();
+  });
   app_.ChangeSetList(Titles());
 }
 

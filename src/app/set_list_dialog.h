@@ -36,10 +36,10 @@ class SetListDialog : public QDialog {
 
   QListWidget* Songs;
   QListWidget* Entries;
-  QPushButton* btnAdd;
-  QPushButton* btnRemove;
-  QPushButton* btnUp;
-  QPushButton* btnDown;
+  QPushButton* addButton;
+  QPushButton* removeButton;
+  QPushButton* upButton;
+  QPushButton* downButton;
   QCheckBox* PlayNext;
   QSpinBox* PauseBeats;
 

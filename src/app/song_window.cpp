@@ -66,7 +66,7 @@ class LeaveOnCtrlTab : public QObject {
 }  // namespace
 
 SongWindow::SongWindow(TwipScale scale, QWidget* parent) : QMdiSubWindow(parent), scale_(scale) {
-  setObjectName(QStringLiteral("frmSong"));
+  setObjectName(QStringLiteral("songWindow"));
   setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint);
   setSystemMenu(nullptr);
 
@@ -80,7 +80,7 @@ SongWindow::SongWindow(TwipScale scale, QWidget* parent) : QMdiSubWindow(parent)
   Song = new QPlainTextEdit(inside);
   Song->setObjectName(QStringLiteral("Song"));
   Song->setAccessibleName(QStringLiteral("Song"));
-  Song->setGeometry(0, 0, scale_.Px(11880), scale_.Px(7700));
+  Song->setGeometry(QRect(QPoint(), Layout::ChartBox(scale_)));
   Song->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   // Lines wrap at the box's width; a chart longer than the box shows it has more below.
   Song->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -197,12 +197,7 @@ void SongWindow::FocusChart() {
 
 void SongWindow::FitChartBox() {
   if (isMinimized()) return;
-  const double height = scale_.Twips(this->height());
-  const double width = scale_.Twips(this->width());
-  QSize box = Song->size();
-  if (height > 500) box.setHeight(scale_.Px(height - 120));
-  if (width > 200) box.setWidth(scale_.Px(width - 120));
-  Song->resize(box);
+  Song->resize(Layout::FittedChartBox(scale_, size(), Song->size()));
 }
 
 void SongWindow::resizeEvent(QResizeEvent* event) {

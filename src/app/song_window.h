@@ -1,4 +1,4 @@
-// The song window "frmSong": an MDI child holding the chart box "Song", which it offers to
+// The song window: an MDI child holding the chart box "Song", which it offers to
 // the core as a chart with CR LF line breaks.
 #pragma once
 

@@ -50,8 +50,8 @@ const QElapsedTimer& RunClock() {
 }  // namespace
 
 StageWindow::StageWindow(Engine& app, QWidget* parent)
-    : QWidget(parent, Qt::Window), app_(app), model_(app.chordTypes) {
-  setObjectName(QStringLiteral("frmStage"));
+    : QWidget(parent, Qt::Window), app_(app), model_(app.chordTypes()) {
+  setObjectName(QStringLiteral("stageWindow"));
   setWindowTitle(QStringLiteral("Stage view \u2014 Vamplet"));
   setAccessibleName(QStringLiteral("Stage view"));
   setAutoFillBackground(true);
@@ -186,7 +186,7 @@ bool StageWindow::BeforeRemoteAction(RemoteAction action) {
     case RemoteAction::NextSection:
     case RemoteAction::Fill:
       // Under Generic the keyboard is sent no section, so nothing is queued.
-      if (app_.conductor.Profile() != KeyboardProfile::Generic)
+      if (app_.conductor().Profile() != KeyboardProfile::Generic)
         model_.QueueSection(action == RemoteAction::Fill);
       Refresh();
       return true;

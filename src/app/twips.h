@@ -1,7 +1,9 @@
 // Twips (1/1440 inch), the unit of every window layout, converted to device pixels.
 #pragma once
 
+#include <QMargins>
 #include <QRect>
+#include <QSize>
 
 class QWidget;
 
@@ -22,5 +24,32 @@ class TwipScale {
  private:
   double dpi_;
 };
+
+// The windows' places and sizes as designed, in twips, converted here and nowhere else.
+namespace Layout {
+
+// The main window's inside size and its frame's top left corner: 12000 x 9000 twips outside,
+// `frame` included, centred on `screen`.
+QRect MainWindow(const TwipScale& scale, const QRect& screen, const QMargins& frame);
+// The least room the chart keeps below the strip.
+int MinChartHeight(const TwipScale& scale);
+// The chart box as designed, and as it follows the song window's `inside` size: 120 twips
+// less each way, kept as it was along a side too small for that.
+QSize ChartBox(const TwipScale& scale);
+QSize FittedChartBox(const TwipScale& scale, const QSize& inside, const QSize& box);
+// The strip's height; the room right of its check boxes, as on the left of the keyboard;
+// the widths of the transposition and of the keyboard's clock beside it.
+int StripHeight(const TwipScale& scale);
+int StripRightMargin(const TwipScale& scale);
+int TranspositionWidth(const TwipScale& scale);
+int KeyboardClockWidth(const TwipScale& scale);
+// The About box's inside: its outer size less a thin border and a short caption bar.
+QSize AboutBox(const TwipScale& scale);
+// The song selection dialog's inside and controls, converted along each axis by `dialog`'s
+// own logical resolution.
+QSize SelectDialog(const QWidget& dialog);
+QRect SelectDialogRect(const QWidget& dialog, double left, double top, double width, double height);
+
+}  // namespace Layout
 
 }  // namespace vamplet

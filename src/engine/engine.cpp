@@ -8,9 +8,7 @@
 
 #include "chordfile/chord_file.h"
 #include "core/safe_file.h"
-#include "engine/headless_seams.h"
-#include "player/play_recorder.h"
-#include "player/smf_writer.h"
+#include "engine/performance_recording.h"
 #include "player/virtual_clock.h"
 #include "setlist/set_list_file.h"
 #include "settings/preferences_file.h"
@@ -34,60 +32,62 @@ class NoMidiInput : public MidiInService {
   void Close() override {}
 };
 
-class NoControlInputMenu : public ControlInputMenu {
- public:
-  void ShowControlInputs(const std::vector<Text>&, int) override {}
-};
-
 constexpr int kTempoStep = 5;
 
 }  // namespace
 
-RemoteSeams NoControlInput() {
-  // Neither holds state, so every engine without a control input can share them.
+MidiInService& NoControlInput() {
+  // It holds no state, so every engine without a control input can share it.
   static NoMidiInput input;
-  static NoControlInputMenu menu;
-  return {input, menu};
+  return input;
 }
 
-Engine::Engine(const Seams& seams, const RemoteSeams& remote)
-    : songs(settings, seams.songDisplay, seams.dialogs),
-      performanceChart(seams.chart, seams.ui),
-      performanceMarkers(seams.markers, seams.ui),
-      scanner(performanceChart, chordTypes),
-      midi(seams.midiService, settings, seams.dialogs, seams.portMenu),
-      voicing(chordTypes),
-      conductor(preferences, settings, midi, voicing, performanceMarkers),
-      player(songs, settings, preferences, performanceChart, scanner, midi, conductor, seams.clock,
-             seams.performanceHost, seams.playControls, seams.ui, seams.dialogs),
-      files(songs, settings, seams.dialogs, recovery),
-      autosave(songs, settings, recovery, seams.clock),
-      recoveryCommands(songs, settings, seams.dialogs, files, recovery, autosave),
-      editor(songs),
-      drag(songs),
-      controlInput(remote.input, seams.ui, remote.menu, seams.dialogs),
-      clockInbox(seams.clock, seams.ui),
-      follower(player, clockInbox, seams.clock, seams.ui),
+Engine::Engine(const Seams& seams, MidiInService& controlInputService)
+    : songs_(settings_, seams.songDisplay, seams.dialogs),
+      performanceChart_(seams.chart, seams.ui),
+      performanceMarkers_(seams.markers, seams.ui),
+      scanner_(performanceChart_, chordTypes_),
+      midi_(seams.midiService, settings_, seams.dialogs),
+      voicing_(chordTypes_),
+      conductor_(preferences_, settings_, midi_, voicing_, performanceMarkers_),
+      player_(songs_, settings_, preferences_, performanceChart_, scanner_, midi_, conductor_,
+              seams.clock, seams.performanceHost, seams.playControls, seams.ui, seams.dialogs),
+      files_(songs_, settings_, seams.dialogs, recovery_),
+      autosave_(songs_, settings_, recovery_, seams.clock),
+      recoveryCommands_(songs_, settings_, seams.dialogs, files_, recovery_, autosave_),
+      editor_(songs_),
+      drag_(songs_),
+      controlInput_(controlInputService, seams.ui, seams.dialogs),
+      clockInbox_(seams.clock, seams.ui),
+      follower_(player_, clockInbox_, seams.clock, seams.ui),
       seams_(seams) {
-  files.onCollectionReplaced = [this] {
-    autosave.CollectionReplaced();
+  files_.onCollectionReplaced = [this] {
+    autosave_.CollectionReplaced();
     OpenSetList();
+    TellCollectionState();
   };
-  recoveryCommands.onRestored = [this] { OpenSetList(); };
-  files.onSaved = [this](bool renamed) { SaveSetList(renamed); };
-  files.UseLock(&fileLock);
-  player.onEndedByItself = [this] { PlayNextSong(); };
-  conductor.onSectionsChanged = [this](const SectionsNow& now) {
-    seams_.ui.Post([this, text = SectionsText(now)] {
-      if (onSectionsShown) onSectionsShown(text);
-    });
+  recoveryCommands_.onRestored = [this] {
+    OpenSetList();
+    TellCollectionState();
   };
-  controlInput.SetReceiver([this](uint32_t message) { RemoteMessage(message); });
-  player.SetFollower(&follower);
-  controlInput.SetClockReceiver([this](uint32_t message) { clockInbox.Push(message); });
-  clockInbox.SetTransportReceiver([this](const ClockMessage& message) {
-    if (RemoteBlocked && RemoteBlocked()) return;
-    follower.Transport(message);
+  files_.onSaved = [this](bool renamed) {
+    SaveSetList(renamed);
+    TellCollectionState();
+  };
+  files_.UseLock(&fileLock_);
+  player_.onEndedByItself = [this] {
+    PlayNextSong();
+    if (endedByItself_) endedByItself_();
+  };
+  conductor_.onSectionsChanged = [this](const SectionsNow& now) {
+    seams_.ui.Post([this, text = SectionsText(now)] { seams_.listener.SectionsShown(text); });
+  };
+  controlInput_.SetReceiver([this](uint32_t message) { RemoteMessage(message); });
+  player_.SetFollower(&follower_);
+  controlInput_.SetClockReceiver([this](uint32_t message) { clockInbox_.Push(message); });
+  clockInbox_.SetTransportReceiver([this](const ClockMessage& message) {
+    if (seams_.listener.RemoteBlocked()) return;
+    follower_.Transport(message);
   });
 }
 
@@ -99,75 +99,72 @@ void Engine::Startup() {
 
 void Engine::Startup(const Text& workingDir) {
   ShellWindows& shell = seams_.shell;
-  settings.ProgramDir = workingDir;
-  if (settings.ProgramDir.empty() || settings.ProgramDir.back() != U'/')
-    settings.ProgramDir += U'/';
-  HelpFile = settings.ProgramDir + kHelpFileName;
-  shell.CreateTextSizeItems();
-  chordTypes.InitChordTypes();
+  settings_.ProgramDir = workingDir;
+  if (settings_.ProgramDir.empty() || settings_.ProgramDir.back() != U'/')
+    settings_.ProgramDir += U'/';
+  helpFile_ = settings_.ProgramDir + kHelpFileName;
+  chordTypes_.InitChordTypes();
   shell.SizeMainWindow();
   shell.BuildKeyboard();
-  midi.FillChannelMenu();
-  ReadSettings(settings, seams_.settingsDisplay);
-  Warn(ReadPreferences(settings.ProgramDir, preferences));
-  // The fingering menu was checked from rifflo.CFG; the chord mode Exact lives here.
-  if (preferences.exactChords) seams_.settingsDisplay.CheckFingeringMenu();
+  ReadSettings(settings_, seams_.settingsDisplay);
+  Warn(ReadPreferences(settings_.ProgramDir, preferences_));
   // A size from the menu was chosen in an earlier run: the chart shows it from the start.
-  if (TextSizeItem(settings.TextSize) >= 0) shell.SetChartFontSize(settings.TextSize);
+  if (TextSizeItem(settings_.TextSize) >= 0) shell.SetChartFontSize(settings_.TextSize);
   // A chord file that another copy of the program has open is read only when the user says.
-  if (!FindFile(TrimSpaces(settings.ChordFileName)).empty() && files.ClaimFile())
-    Tell(ReadChordFile(songs));
+  if (!FindFile(TrimSpaces(settings_.ChordFileName)).empty() && files_.ClaimFile())
+    Tell(ReadChordFile(songs_));
   else
-    songs.NewChordFile();
-  files.FollowFileName();
-  ShowRememberedSong(songs, preferences);
+    songs_.NewChordFile();
+  files_.FollowFileName();
+  ShowRememberedSong(songs_, preferences_);
   OpenSetList();
-  shell.ShowTranspose(preferences.transpose);
+  shell.ShowTranspose(preferences_.transpose);
   shell.ShowSongWindow();
   // The window is on screen before the slow steps: listing the devices and starting the
   // built-in synthesizer, which loads its sound font. A port that fails is reported over it.
-  midi.FillPortMenu();
-  midi.RememberPortName(preferences.chordPortName);
-  midi.ClampChordPort();
-  midi.OpenMidiPorts();
-  remoteControls.Load(preferences.remoteControls);
-  clockInbox.SetListening(preferences.followKeyboardClock);
-  controlInput.Name = preferences.controlInputName;
-  controlInput.Number = preferences.controlInputNumber;
-  controlInput.Refresh();
+  midi_.ListPorts();
+  midi_.RememberPortName(preferences_.chordPortName);
+  midi_.ClampChordPort();
+  midi_.OpenMidiPorts();
+  remoteControls_.Load(preferences_.remoteControls);
+  clockInbox_.SetListening(preferences_.followKeyboardClock);
+  controlInput_.Name = preferences_.controlInputName;
+  controlInput_.Number = preferences_.controlInputNumber;
+  controlInput_.Refresh();
   shell.ShowAbout(false);
-  if (OfferRecovery) {
-    recovery.AdoptOlderCopies(settings.ProgramDir);
-    recovery.ForgetEndedSessions();
-    if (const std::vector<RecoveryEntry> left = recovery.Left(); !left.empty()) OfferRecovery(left);
+  TellCollectionState();
+  if (!recovery_.Folder().empty()) {
+    recovery_.AdoptOlderCopies(settings_.ProgramDir);
+    recovery_.ForgetEndedSessions();
+    if (const std::vector<RecoveryEntry> left = recovery_.Left(); !left.empty())
+      seams_.listener.OfferRecovery(left);
   }
 }
 
 bool Engine::Shutdown(bool mayAsk) {
-  if (ShuttingDown) return true;
+  if (shuttingDown_) return true;
   // A shut-down from inside the playback wait stops the clock until it returns: the chord
   // must not hang and the keyboard's accompaniment not run while the question is open.
-  if (player.Playing) player.Abort();
+  if (player_.Playing) player_.Abort();
   // The song window closes first: its save question may choose the chord file name that the
   // settings file then records.
   if (mayAsk) {
-    if (!files.SongWindowUnload()) return false;
+    if (!files_.SongWindowUnload()) return false;
     // Saved or given up by the user's answer: this copy's recovery file goes.
-    autosave.End();
+    autosave_.End();
   } else {
     // No one can be asked: the recovery file stays for the next start. Without a recovery
     // folder that can take it, a copy goes to the temporary folder rather than nowhere.
-    const bool kept = !recovery.Folder().empty() && autosave.WriteNow().ok();
-    if (!kept && songs.FileChanged) (void)recovery.Keep(songs, settings.ChordFileName);
+    const bool kept = !recovery_.Folder().empty() && autosave_.WriteNow().ok();
+    if (!kept && songs_.FileChanged) (void)recovery_.Keep(songs_, settings_.ChordFileName);
   }
-  ShuttingDown = true;
-  files.ReleaseFile();
-  controlInput.Close();
+  shuttingDown_ = true;
+  files_.ReleaseFile();
+  controlInput_.Close();
   const Outcome written = WriteSettingsFiles();
   if (mayAsk) Warn(written);
   seams_.songDisplay.DiscardSelectionList();
-  midi.CloseChordPort();
-  midi.CloseClickPort();
+  ClosePorts();
   seams_.shell.Quit();
   return true;
 }
@@ -175,40 +172,41 @@ bool Engine::Shutdown(bool mayAsk) {
 void Engine::Exit() { Shutdown(); }
 
 void Engine::ChartEdited(const Text& box) {
-  editor.ChartEdited(box);
-  if (player.Playing) performanceChart.TakeText();
+  editor_.ChartEdited(box);
+  if (player_.Playing) performanceChart_.TakeText();
+  TellCollectionState();
 }
 
 bool Engine::SaveSession(bool mayAsk) {
   bool goesOn = true;
-  if (mayAsk && songs.FileChanged) {
+  if (mayAsk && songs_.FileChanged) {
     // The question may stay open for long; see Shutdown.
-    if (player.Playing) player.Abort();
-    goesOn = files.AskSaveChanges();
+    if (player_.Playing) player_.Abort();
+    goesOn = files_.AskSaveChanges();
   }
   // The session may end without another word: what is unsaved is in the recovery file.
-  if (!mayAsk) (void)autosave.WriteNow();
+  if (!mayAsk) (void)autosave_.WriteNow();
   const Outcome written = WriteSettingsFiles();
   if (mayAsk) Warn(written);
   return goesOn;
 }
 
 Outcome Engine::WriteSettingsFiles() {
-  preferences.chordPortName = midi.ChosenPortName();
-  preferences.controlInputName = controlInput.Name;
-  preferences.controlInputNumber = controlInput.Number;
-  preferences.remoteControls = remoteControls.Save();
-  RememberShownSong(songs, preferences);
-  Outcome settingsWritten = WriteSettings(settings);
-  Outcome preferencesWritten = WritePreferences(settings.ProgramDir, preferences);
+  preferences_.chordPortName = midi_.ChosenPortName();
+  preferences_.controlInputName = controlInput_.Name;
+  preferences_.controlInputNumber = controlInput_.Number;
+  preferences_.remoteControls = remoteControls_.Save();
+  RememberShownSong(songs_, preferences_);
+  Outcome settingsWritten = WriteSettings(settings_);
+  Outcome preferencesWritten = WritePreferences(settings_.ProgramDir, preferences_);
   // Both files live in one folder: when it cannot be written, one box says so.
   return settingsWritten.failed() ? settingsWritten : preferencesWritten;
 }
 
 double Engine::PollAutosave() {
-  const AutosaveStep step = autosave.Poll();
+  const AutosaveStep step = autosave_.Poll();
   if (step.wrote && step.written.ok()) autosaveWarned_ = false;
-  if (step.wrote && step.written.failed() && !autosaveWarned_ && !player.Playing) {
+  if (step.wrote && step.written.failed() && !autosaveWarned_ && !player_.Playing) {
     autosaveWarned_ = true;
     Warn(Outcome::Failed(step.written.message() +
                          U" Unsaved changes are not safe from a crash until this is mended."));
@@ -227,7 +225,7 @@ void Engine::Warn(const Outcome& outcome) {
 }
 
 void Engine::ChooseFingering(Fingering fingering) {
-  settings.Fingering = fingering;
+  settings_.Fingering = fingering;
   SetExactChords(false);
 }
 
@@ -236,70 +234,66 @@ void Engine::ChooseExactChords() {
   SetExactChords(true);
 }
 
-void Engine::SetExactChords(bool exact) {
-  preferences.exactChords = exact;
-  seams_.settingsDisplay.CheckFingeringMenu();
-}
+void Engine::SetExactChords(bool exact) { preferences_.exactChords = exact; }
 
 void Engine::ChooseKeyboard(KeyboardProfile profile) {
-  preferences.keyboard = ProfileName(profile);
+  preferences_.keyboard = ProfileName(profile);
 }
 
 void Engine::ChooseKorgControlChannel(int channel) {
-  if (channel >= 1 && channel <= 16) preferences.controlChannel = channel;
+  if (channel >= 1 && channel <= 16) preferences_.controlChannel = channel;
 }
 
 void Engine::ChooseKorgChordChannel(int channel) {
-  if (channel >= 1 && channel <= 16) preferences.chordChannel = channel;
+  if (channel >= 1 && channel <= 16) preferences_.chordChannel = channel;
 }
 
 void Engine::ChooseTextSize(int index) {
   if (index < 0 || index >= static_cast<int>(kTextSizes.size())) return;
-  for (size_t i = 0; i < kTextSizes.size(); ++i)
-    seams_.shell.CheckTextSizeItem(static_cast<int>(i), false);
-  settings.TextSize = kTextSizes[index];
-  seams_.shell.SetChartFontSize(settings.TextSize);
-  seams_.shell.CheckTextSizeItem(index, true);
+  settings_.TextSize = kTextSizes[static_cast<size_t>(index)];
+  seams_.shell.SetChartFontSize(settings_.TextSize);
 }
 
 void Engine::OpenSetList() {
   setListUnsaved_ = false;
-  Warn(ReadSetListFile(settings.ChordFileName, songs, setList));
+  Warn(ReadSetListFile(settings_.ChordFileName, songs_, setList_));
 }
 
 void Engine::ChangeSetList(std::vector<Text> titles) {
-  if (titles == setList.titles()) return;
-  setList.SetTitles(std::move(titles));
+  if (titles == setList_.titles()) return;
+  setList_.SetTitles(std::move(titles));
   setListUnsaved_ = true;
-  songs.FileChanged = true;
+  songs_.FileChanged = true;
+  TellCollectionState();
 }
 
 void Engine::DeleteSong() {
-  editor.DeleteSong();
-  if (setList.DropMissingSongs(songs)) setListUnsaved_ = true;
+  editor_.DeleteSong();
+  if (setList_.DropMissingSongs(songs_)) setListUnsaved_ = true;
+  TellCollectionState();
 }
 
 void Engine::SaveSetList(bool renamed) {
   // The set list goes with the chord file to a new name; an empty one leaves a file of that
   // name alone unless the user emptied it.
-  if (!setListUnsaved_ && !(renamed && !setList.empty())) return;
-  const Outcome written = WriteSetListFile(settings.ChordFileName, setList);
+  if (!setListUnsaved_ && !(renamed && !setList_.empty())) return;
+  const Outcome written = WriteSetListFile(settings_.ChordFileName, setList_);
   if (written.ok()) {
     setListUnsaved_ = false;
     return;
   }
   Warn(written);
   // The change mark stays, so the set list is not lost without a question.
-  songs.FileChanged = true;
+  songs_.FileChanged = true;
 }
 
 bool Engine::StepSong(int direction) {
-  if (player.Playing) return false;
+  if (player_.Playing) return false;
   const int16_t next =
-      setList.empty() ? StepSongList(songs, direction) : setList.Step(songs, direction);
+      setList_.empty() ? StepSongList(songs_, direction) : setList_.Step(songs_, direction);
   if (next == 0) return false;
-  songs.CurrentSong = next;
-  songs.ShowSong();
+  songs_.CurrentSong = next;
+  songs_.ShowSong();
   return true;
 }
 
@@ -307,114 +301,100 @@ bool Engine::NextSong() { return StepSong(+1); }
 bool Engine::PreviousSong() { return StepSong(-1); }
 
 void Engine::PlayNextSong() {
-  if (!preferences.playNextSong || !NextSong()) return;
+  if (!preferences_.playNextSong || !NextSong()) return;
   // The next song plays from its start, whatever caret its box shows.
   seams_.chart.SelectChart(0, 0);
   // Following the keyboard, it starts with the keyboard's next Start.
-  if (preferences.followKeyboardClock) return;
-  player.PlayAfterRest(preferences.nextSongPauseBeats);
+  if (preferences_.followKeyboardClock) return;
+  player_.PlayAfterRest(preferences_.nextSongPauseBeats);
 }
 
 void Engine::SetTranspose(int semitones) {
   const int clamped = std::clamp(semitones, kMinTranspose, kMaxTranspose);
   // A performance on the timing thread reads it at every chord.
-  std::atomic_ref<int>(preferences.transpose).store(clamped, std::memory_order_relaxed);
+  std::atomic_ref<int>(preferences_.transpose).store(clamped, std::memory_order_relaxed);
   seams_.shell.ShowTranspose(clamped);
 }
 
-void Engine::TransposeBy(int semitones) { SetTranspose(preferences.transpose + semitones); }
+void Engine::TransposeBy(int semitones) { SetTranspose(preferences_.transpose + semitones); }
 
 std::vector<ChordEdit> Engine::TransposeChartEdits(int semitones, Accidentals accidentals) {
-  const SongRecord* song = songs.Current();
-  if (song == nullptr || player.Playing) return {};
-  return vamplet::TransposeChartEdits(song->SongText, semitones, accidentals, chordTypes);
+  const SongRecord* song = songs_.Current();
+  if (song == nullptr || player_.Playing) return {};
+  return vamplet::TransposeChartEdits(song->SongText, semitones, accidentals, chordTypes_);
 }
 
 void Engine::RequestHelp(int command, int context) {
-  HelpCommand = command;
-  HelpContextNumber = context;
-  seams_.shell.ShowHelp(HelpFile, HelpCommand, HelpContextNumber);
+  helpCommand_ = command;
+  helpContextNumber_ = context;
+  seams_.shell.ShowHelp(helpFile_, helpCommand_, helpContextNumber_);
 }
 
 void Engine::ShowHelpContents() { RequestHelp(kHelpCommandContents, 2000); }
 void Engine::ShowHelpTopic(int context) { RequestHelp(kHelpCommandTopic, context); }
 // The help on help carries whatever context the last request left.
-void Engine::ShowHelpOnHelp() { RequestHelp(kHelpCommandHelpOnHelp, HelpContextNumber); }
+void Engine::ShowHelpOnHelp() { RequestHelp(kHelpCommandHelpOnHelp, helpContextNumber_); }
 void Engine::ShowAboutBox() { seams_.shell.ShowAbout(true); }
 void Engine::ShowUninstallHelp() { RequestHelp(kHelpCommandTopic, 21); }
 
 void Engine::RemoteMessage(uint32_t message) {
-  if (RemoteBlocked && RemoteBlocked()) return;
-  if (const std::optional<RemoteAction> action = remoteControls.Receive(message))
+  if (seams_.listener.RemoteBlocked()) return;
+  if (const std::optional<RemoteAction> action = remoteControls_.Receive(message))
     RunRemoteAction(*action);
 }
 
 bool Engine::RemoteActionEnabled(RemoteAction action) const {
-  return InfoOf(action).usableWhilePlaying || !player.Playing;
+  return InfoOf(action).usableWhilePlaying || !player_.Playing;
 }
 
 bool Engine::RunRemoteAction(RemoteAction action) {
   if (!RemoteActionEnabled(action)) return false;
-  if (BeforeRemoteAction && !BeforeRemoteAction(action)) return true;
+  if (!seams_.listener.BeforeRemoteAction(action)) return true;
   switch (action) {
-    case RemoteAction::PlayStop: player.TogglePlay(); break;
+    case RemoteAction::PlayStop: player_.TogglePlay(); break;
     case RemoteAction::NextSong: NextSong(); break;
     case RemoteAction::PreviousSong: PreviousSong(); break;
     case RemoteAction::TransposeUp: TransposeBy(1); break;
     case RemoteAction::TransposeDown: TransposeBy(-1); break;
-    case RemoteAction::TempoUp: drag.StepTempo(kTempoStep); break;
-    case RemoteAction::TempoDown: drag.StepTempo(-kTempoStep); break;
+    case RemoteAction::TempoUp: drag_.StepTempo(kTempoStep); break;
+    case RemoteAction::TempoDown: drag_.StepTempo(-kTempoStep); break;
     case RemoteAction::Repeat: ToggleRepeat(); break;
-    case RemoteAction::NextSection: player.RequestSection(Player::SectionRequest::NextMain); break;
-    case RemoteAction::Fill: player.RequestSection(Player::SectionRequest::Fill); break;
-    case RemoteAction::StageView:
-      if (ToggleStageView) ToggleStageView();
-      break;
+    case RemoteAction::NextSection: player_.RequestSection(Player::SectionRequest::NextMain); break;
+    case RemoteAction::Fill: player_.RequestSection(Player::SectionRequest::Fill); break;
+    case RemoteAction::StageView: seams_.listener.ToggleStageView(); break;
   }
+  TellCollectionState();
   return true;
 }
 
 Outcome Engine::ExportMidiFile(const Text& path) {
-  const SongRecord* song = songs.Current();
+  const SongRecord* song = songs_.Current();
   if (song == nullptr) return Outcome::Failed(U"There is no song to export.");
   // The performance plays once more on a virtual clock, to a recorder instead of a port.
   VirtualClock clock;
-  PlayRecorder recorder(clock, song->SongText);
-  HeadlessSeams headless;
-  Engine performance(headless.For(recorder, recorder, clock, recorder));
-  performance.settings = settings;
-  performance.settings.ChordPort = 1;  // the recorder's chord port
-  performance.settings.Repeat = false;
-  performance.preferences = preferences;
-  performance.preferences.playNextSong = false;
-  performance.preferences.followKeyboardClock = false;
-  performance.songs.Songs.resize(2);
-  performance.songs.SongCount = 1;
-  performance.songs.CurrentSong = 1;
-  performance.songs.Songs[1] = *song;
-  performance.conductor.SetNotesWithChordMessages(true);
-  if (const Outcome playable = performance.player.CheckPlayable(); playable.failed())
-    return playable;
-  performance.midi.OpenMidiPorts();
-  recorder.SetChordSource([&performance] { return performance.conductor.SoundingChord(); });
-  recorder.SelectChart(0, 0);
-  recorder.Clear();
-  performance.player.TogglePlay();
-  SmfSong smf;
-  smf.title = song->Title;
-  smf.chart = song->SongText;
-  smf.tempo = song->Tempo;
-  smf.beats = song->Beats;
-  return ReplaceFileBytes(path, BuildSmf(recorder.Events(), smf));
+  PerformanceRecording recording(clock);
+  Engine& performance = recording.engine();
+  performance.settings_ = settings_;
+  performance.settings_.ChordPort = 1;  // the recorder's chord port
+  performance.settings_.Repeat = false;
+  performance.preferences_ = preferences_;
+  performance.preferences_.playNextSong = false;
+  performance.preferences_.followKeyboardClock = false;
+  performance.songs_.HoldOnly(*song);
+  recording.recorder().SetChartText(song->SongText);
+  performance.SetNotesWithChordMessages(true);
+  performance.OpenPorts();
+  if (const Outcome played = recording.Play(0, 0); played.failed()) return played;
+  return ReplaceFileBytes(path, recording.Smf());
 }
 
 void Engine::SetFollowKeyboardClock(bool on) {
-  preferences.followKeyboardClock = on;
-  clockInbox.SetListening(on);
+  preferences_.followKeyboardClock = on;
+  clockInbox_.SetListening(on);
 }
 
 void Engine::ToggleRepeat() {
-  settings.Repeat = !settings.Repeat;
+  settings_.Repeat = !settings_.Repeat;
   seams_.settingsDisplay.ShowCheckBoxes();
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "chordfile/file_commands.h"
@@ -17,11 +18,11 @@
 #include "conductor/conductor.h"
 #include "core/dialogs.h"
 #include "engine/autosave.h"
+#include "engine/engine_listener.h"
 #include "engine/recovery_commands.h"
 #include "midi/midi.h"
 #include "midi/midi_in_service.h"
 #include "midi/midi_out_service.h"
-#include "midi/port_menu.h"
 #include "player/clock_inbox.h"
 #include "player/keyboard_follower.h"
 #include "player/performance_chart.h"
@@ -32,7 +33,6 @@
 #include "player/player.h"
 #include "player/ui_queue.h"
 #include "remote/control_input.h"
-#include "remote/control_input_menu.h"
 #include "remote/remote_controls.h"
 #include "setlist/set_list.h"
 #include "settings/preferences.h"
@@ -57,13 +57,10 @@ constexpr int kHelpCommandTopic = 1;
 constexpr int kHelpCommandContents = 3;
 constexpr int kHelpCommandHelpOnHelp = 4;
 
-// The window steps of start-up, shut-down and the menus that no other seam covers.
+// The window steps of start-up and shut-down that no other seam covers.
 class ShellWindows {
  public:
   virtual ~ShellWindows() = default;
-  // The text size items "8" to "56" of the Settings menu, each created and then captioned.
-  virtual void CreateTextSizeItems() = 0;
-  virtual void CheckTextSizeItem(int index, bool checked) = 0;
   // 12000 x 9000 twips outside, frame included, centred on the screen.
   virtual void SizeMainWindow() = 0;
   // The five markers and the 24 keys of the on-screen keyboard.
@@ -87,7 +84,6 @@ struct Seams {
   SongDisplay& songDisplay;
   ChartView& chart;
   KeyMarkers& markers;
-  PortMenu& portMenu;
   SettingsDisplay& settingsDisplay;
   PlayControls& playControls;
   PlayClock& clock;
@@ -96,18 +92,15 @@ struct Seams {
   // Where a performance runs, and how it reaches the window's thread.
   PerformanceHost& performanceHost;
   UiQueue& ui;
+  EngineListener& listener;
 };
 
-// The control input and its menu; a run without one (the command line tool) has no ports.
-struct RemoteSeams {
-  MidiInService& input;
-  ControlInputMenu& menu;
-};
-RemoteSeams NoControlInput();
+// The control input of a run without one (the command line tool): it has no ports.
+MidiInService& NoControlInput();
 
 class Engine {
  public:
-  explicit Engine(const Seams& seams, const RemoteSeams& remote = NoControlInput());
+  explicit Engine(const Seams& seams, MidiInService& controlInput = NoControlInput());
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
@@ -123,6 +116,20 @@ class Engine {
   // An edit of the chart box: the song record follows, and a performance in progress reads
   // the new text from its next measure on.
   void ChartEdited(const Text& box);
+  // The File menu's New, Open, Save and Save as, and Song > Add song.
+  void NewFile();
+  void OpenFile();
+  void SaveFile();
+  void SaveFileAs();
+  void AddSong();
+  // An edit of the current song through its boxes, or of its tempo and beats through their
+  // controls.
+  void EditSong(const std::function<void(SongEditor&, ValueDrag&)>& edit);
+  // An edit of the whole collection, such as an import.
+  void EditSongs(const std::function<void(SongCollection&)>& edit);
+  // Where the autosave and the failed saves keep recovered collections; set before Startup,
+  // whose end then offers what other copies left.
+  void SetRecoveryFolder(const Text& folder);
   // The session manager's save, which may not end the program: the save question when
   // `mayAsk`, then the settings file. False when the user cancelled the question.
   bool SaveSession(bool mayAsk);
@@ -161,8 +168,8 @@ class Engine {
   void ShowUninstallHelp();
 
   // A message from the control input, on the window's thread: the action of the control it
-  // presses runs as its click would. Nothing runs while RemoteBlocked says a dialog waits
-  // for the user, since the mouse cannot reach the window then either.
+  // presses runs as its click would. Nothing runs while the listener says a dialog waits for
+  // the user, since the mouse cannot reach the window then either.
   void RemoteMessage(uint32_t message);
   // Runs `action` through the path its control's click takes; false when play mode locks it.
   bool RunRemoteAction(RemoteAction action);
@@ -181,49 +188,85 @@ class Engine {
   // left out, since a file has an end. Chords sent as chord messages sound as notes too.
   Outcome ExportMidiFile(const Text& path);
 
-  Settings settings;
-  Preferences preferences;
-  Text HelpFile;
-  int HelpCommand = 0;
-  int HelpContextNumber = 0;
-  bool ShuttingDown = false;
+  // What the engine holds, to read; every change goes through a command.
+  const Settings& settings() const { return settings_; }
+  const Preferences& preferences() const { return preferences_; }
+  const SongCollection& songs() const { return songs_; }
+  const SetList& setList() const { return setList_; }
+  const ChordTypeTable& chordTypes() const { return chordTypes_; }
+  const Player& player() const { return player_; }
+  const Midi& midi() const { return midi_; }
+  const Voicing& voicing() const { return voicing_; }
+  const Conductor& conductor() const { return conductor_; }
+  const ControlInput& controlInput() const { return controlInput_; }
+  const RemoteControls& remoteControls() const { return remoteControls_; }
+  const RecoveryStore& recovery() const { return recovery_; }
+  // The chord file is open read-only: another copy of the program has it.
+  bool ReadOnly() const { return files_.ReadOnly(); }
+  bool ShuttingDown() const { return shuttingDown_; }
+  const Text& HelpFile() const { return helpFile_; }
+  // The title of the song Next (+1) or Previous (-1) would go to; empty at either end.
+  Text StepTitle(int direction);
+  // The set list's entry of the current song, -1 when it has none.
+  int SetListEntry();
+  // The chord being voiced as the chart spells it; root -1 when none is.
+  SpelledChord ChordPlaying() const;
 
-  ChordTypeTable chordTypes;
-  SongCollection songs;
-  // The chart and the key markers as the performance sees them.
-  PerformanceChart performanceChart;
-  PerformanceMarkers performanceMarkers;
-  ChartScanner scanner;
-  Midi midi;
-  Voicing voicing;
-  Conductor conductor;
-  Player player;
-  // The chord file open here, as other copies of the program see it.
-  ChordFileLock fileLock{ChordFileLock::DefaultFolder(), SystemProcessProbe::Instance()};
-  // Where the autosave and the failed saves keep recovered collections; none until the
-  // window program names the folder.
-  RecoveryStore recovery;
-  FileCommands files;
-  Autosave autosave;
-  RecoveryCommands recoveryCommands;
-  // The end of start-up offers what copies that are no longer running left unsaved.
-  std::function<void(const std::vector<RecoveryEntry>&)> OfferRecovery;
-  SongEditor editor;
-  ValueDrag drag;
-  SetList setList;
-  RemoteControls remoteControls;
-  ControlInput controlInput;
-  // The keyboard's clock from the control input, and the performances that follow it.
-  ClockInbox clockInbox;
-  KeyboardFollower follower;
-  std::function<bool()> RemoteBlocked;
-  // On the window's thread: the keyboard's section playing and the one queued, as
-  // SectionsText words it ("" when nothing is known, and always under Generic).
-  std::function<void(const Text&)> onSectionsShown;
-  // The window's stage view: shown or left by its remote action, and asked before a remote
-  // action runs (false holds it back, as for a song step that waits to be confirmed).
-  std::function<void()> ToggleStageView;
-  std::function<bool(RemoteAction)> BeforeRemoteAction;
+  // The settings and preferences changed as `change` says: the check boxes of the strip,
+  // the options of the dialogs, a run's options on the command line.
+  void ChangeSettings(const std::function<void(Settings&)>& change);
+  void ChangePreferences(const std::function<void(Preferences&)>& change);
+  // Makes `song` the collection's only song: a performance of one song.
+  void HoldOnly(const SongRecord& song);
+  // Shows song `index` (1..SongCount) as the current one, as a pick from the song list does.
+  void ChooseSong(int16_t index);
+
+  // Play and Stop; Abort ends a performance at once, as a shut-down does.
+  void TogglePlay();
+  void Abort();
+  // Why the current song cannot be played, or Done.
+  Outcome CheckPlayable();
+  // The end of a performance by itself, besides the next song of a set list.
+  void WhenEndedByItself(std::function<void()> ended);
+  // Where a performance's positions go, on the window's thread, for the stage view; and the
+  // notices before a song plays, for the status bar. None unless asked for.
+  void WatchPositions(std::function<void(const PlayPosition&)> watch);
+  void WatchNotices(std::function<void(const Text&)> watch);
+  // The song list as the Title button's dialog sorts it.
+  std::vector<SongListEntry> SongList();
+
+  // Settings > Midi port for chords and > Midi channel for chords; the ports read again as
+  // their menu opens.
+  void ChoosePort(int index);
+  void ChooseChannel(int index);
+  void RefreshPorts();
+  // Opens the chord port the settings name and the click port, as the end of start-up does;
+  // closes both, as the shut-down does.
+  void OpenPorts();
+  void ClosePorts();
+  // A run's own use of the MIDI module: its ports opened and closed by hand, as the command
+  // line and the tests without a window do.
+  void UseMidi(const std::function<void(Midi&)>& use);
+  // Settings > Control input: the inputs read again as the menu opens, and one chosen.
+  void RefreshControlInputs();
+  void ChooseControlInput(int index);
+  // The remote controls and the control input lent to `use`, such as the learning dialog.
+  void UseRemote(const std::function<void(RemoteControls&, ControlInput&)>& use);
+  // Writes a changed collection to this copy's recovery file at once, as the end of a session
+  // without questions does.
+  Outcome WriteRecoveryNow();
+  // The commands on left-over collections lent to `use`, such as the recovery dialog.
+  void UseRecovery(const std::function<void(RecoveryCommands&)>& use);
+  // Where the keyboard's measured tempo shows while following it; none by default.
+  void ShowKeyboardClockOn(KeyboardClockDisplay* display);
+  // The keyboard's clock read from `input` instead of the control input, as the command
+  // line follows a scripted or a port's clock; `UseOwnClockInput` goes back. A Start or Stop
+  // from it reaches Transport on the window's thread.
+  void FollowClockFrom(ClockInput& input);
+  void UseOwnClockInput();
+  void Transport(const ClockMessage& message);
+  // Chord messages sound as notes too, as an exported file needs.
+  void SetNotesWithChordMessages(bool on);
 
  private:
   // Reads the set list of the chord file just read or started.
@@ -242,8 +285,55 @@ class Engine {
   void Warn(const Outcome& outcome);
   // The one place that changes the chord mode; the fingering menu shows it at once.
   void SetExactChords(bool exact);
+  // Tells the listener when the title's state differs from what it was last told; Telling
+  // does so after `command`.
+  void TellCollectionState();
+  void Telling(const std::function<void()>& command);
 
+  // What the window's title shows of the collection.
+  struct CollectionState {
+    Text fileName;
+    bool readOnly = false;
+    bool changed = false;
+    bool operator==(const CollectionState&) const = default;
+  };
+
+  Settings settings_;
+  Preferences preferences_;
+  Text helpFile_;
+  int helpCommand_ = 0;
+  int helpContextNumber_ = 0;
+  bool shuttingDown_ = false;
+
+  ChordTypeTable chordTypes_;
+  SongCollection songs_;
+  // The chart and the key markers as the performance sees them.
+  PerformanceChart performanceChart_;
+  PerformanceMarkers performanceMarkers_;
+  ChartScanner scanner_;
+  Midi midi_;
+  Voicing voicing_;
+  Conductor conductor_;
+  Player player_;
+  // The chord file open here, as other copies of the program see it.
+  ChordFileLock fileLock_{ChordFileLock::DefaultFolder(), SystemProcessProbe::Instance()};
+  // Where the autosave and the failed saves keep recovered collections; none until the
+  // window program names the folder.
+  RecoveryStore recovery_;
+  FileCommands files_;
+  Autosave autosave_;
+  RecoveryCommands recoveryCommands_;
+  SongEditor editor_;
+  ValueDrag drag_;
+  SetList setList_;
+  RemoteControls remoteControls_;
+  ControlInput controlInput_;
+  // The keyboard's clock from the control input, and the performances that follow it.
+  ClockInbox clockInbox_;
+  KeyboardFollower follower_;
+  std::function<void()> endedByItself_;
   Seams seams_;
+  std::optional<CollectionState> told_;
   bool setListUnsaved_ = false;
   bool autosaveWarned_ = false;
 };

@@ -5,7 +5,6 @@
 
 #include "core/dialogs.h"
 #include "engine/engine.h"
-#include "midi/port_menu.h"
 #include "player/performance_host.h"
 #include "player/play_controls.h"
 #include "player/ui_queue.h"
@@ -45,16 +44,7 @@ class NullSongDisplay : public SongDisplay {
   void DiscardSelectionList() override {}
 };
 
-// A port menu and play controls with no windows behind them.
-class NullPortMenu : public PortMenu {
- public:
-  void SetPortItem(int, const Text&) override {}
-  void CheckPortItem(int, bool) override {}
-  void SetPortItemCount(int) override {}
-  void SetChannelItem(int, const Text&) override {}
-  void CheckChannelItem(int, bool) override {}
-};
-
+// Play controls with no windows behind them.
 class NullPlayControls : public PlayControls {
  public:
   void SetPlayCaption(const Text&) override {}
@@ -63,16 +53,11 @@ class NullPlayControls : public PlayControls {
 
 class NullSettingsDisplay : public SettingsDisplay {
  public:
-  void CheckFingeringMenu() override {}
-  void CheckTextSizeMenu() override {}
-  void CheckChannelMenu() override {}
   void ShowCheckBoxes() override {}
 };
 
 class NullShell : public ShellWindows {
  public:
-  void CreateTextSizeItems() override {}
-  void CheckTextSizeItem(int, bool) override {}
   void SizeMainWindow() override {}
   void BuildKeyboard() override {}
   void ShowSongWindow() override {}
@@ -83,22 +68,34 @@ class NullShell : public ShellWindows {
   void Quit() override {}
 };
 
+// Seams a caller brings instead of the stand-ins: fakes that journal, a timing thread, a
+// queue of its own. Each one left out is the stand-in's.
+struct OwnSeams {
+  Dialogs* dialogs = nullptr;
+  SongDisplay* display = nullptr;
+  SettingsDisplay* settingsDisplay = nullptr;
+  PlayControls* controls = nullptr;
+  ShellWindows* shell = nullptr;
+  PerformanceHost* host = nullptr;
+  UiQueue* ui = nullptr;
+  EngineListener* listener = nullptr;
+};
+
 // Everything the engine needs besides the chart, the key markers, the clock and the MIDI
-// output, for a run without windows on the caller's thread.
+// output, for a run without windows on the caller's thread; the one way an engine without
+// windows is composed.
 struct HeadlessSeams {
-  Seams For(ChartView& chart, KeyMarkers& markers, PlayClock& clock, MidiOutService& midi) {
-    return Seams{dialogs,  display, chart, markers, portMenu, settingsDisplay,
-                 controls, clock,   midi,  shell,   host,     ui};
-  }
+  Seams For(ChartView& chart, KeyMarkers& markers, PlayClock& clock, MidiOutService& midi,
+            const OwnSeams& own = {});
 
   CapturingDialogs dialogs;
   NullSongDisplay display;
-  NullPortMenu portMenu;
   NullSettingsDisplay settingsDisplay;
   NullPlayControls controls;
   NullShell shell;
   InlinePerformance host;
   ImmediateUiQueue ui;
+  EngineListener listener;
 };
 
 }  // namespace vamplet

@@ -3,33 +3,27 @@
 
 namespace vamplet {
 
-Text StepTitle(Engine& engine, int direction) {
-  // A copy steps, so the set list keeps its place until the step is taken.
-  SetList list = engine.setList;
-  const int16_t song =
-      list.empty() ? StepSongList(engine.songs, direction) : list.Step(engine.songs, direction);
-  return song == 0 ? Text() : engine.songs.Songs[static_cast<size_t>(song)].Title;
-}
+Text StepTitle(Engine& engine, int direction) { return engine.StepTitle(direction); }
 
 StageSong DescribeStage(Engine& engine) {
   StageSong stage;
-  if (const SongRecord* song = engine.songs.Current(); song != nullptr) {
+  if (const SongRecord* song = engine.songs().Current(); song != nullptr) {
     stage.title = song->Title;
     stage.chart = song->SongText;
     stage.tempo = song->Tempo;
     stage.beats = song->Beats;
   }
-  stage.transpose = engine.preferences.transpose;
-  stage.slashChords = engine.conductor.ExactChords();
-  stage.keyboard = ProfileCaption(engine.conductor.Profile());
-  if (!engine.setList.empty()) {
-    stage.setListEntry = engine.setList.CurrentEntry(engine.songs) + 1;
-    stage.setListLength = static_cast<int>(engine.setList.titles().size());
+  stage.transpose = engine.preferences().transpose;
+  stage.slashChords = engine.conductor().ExactChords();
+  stage.keyboard = ProfileCaption(engine.conductor().Profile());
+  if (!engine.setList().empty()) {
+    stage.setListEntry = engine.SetListEntry() + 1;
+    stage.setListLength = static_cast<int>(engine.setList().titles().size());
   }
   stage.nextTitle = StepTitle(engine, +1);
-  stage.playMode = engine.player.Playing;
+  stage.playMode = engine.player().Playing;
   if (const std::optional<RemoteControl> pedal =
-          engine.remoteControls.Assigned(RemoteAction::PlayStop))
+          engine.remoteControls().Assigned(RemoteAction::PlayStop))
     stage.playControl = pedal->Caption();
   return stage;
 }

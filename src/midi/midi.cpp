@@ -35,8 +35,8 @@ constexpr ErrorText kErrorTexts[] = {
 
 }  // namespace
 
-Midi::Midi(MidiOutService& service, Settings& settings, Dialogs& dialogs, PortMenu& menu)
-    : service_(service), settings_(settings), dialogs_(dialogs), menu_(menu) {}
+Midi::Midi(MidiOutService& service, Settings& settings, Dialogs& dialogs)
+    : service_(service), settings_(settings), dialogs_(dialogs) {}
 
 bool Midi::SendShortMsg(uint32_t message, double dueMs) {
   if (ChordOut == kClosedHandle) return false;
@@ -96,10 +96,7 @@ void Midi::OpenChordPort(int deviceId) {
     ChordOut = kClosedHandle;
     // ChordPort keeps the user's choice, so a start without sound does not lose the port for
     // the next start; the menu shows that none is open.
-    if (settings_.ChordPort >= 0 && settings_.ChordPort <= OutDeviceCount) {
-      menu_.CheckPortItem(settings_.ChordPort, false);
-    }
-    menu_.CheckPortItem(0, true);
+    chosenPortItem_ = 0;
     // Told once; reading the menu again does not try it again behind the user's back.
     ChordPortName.clear();
     return;
@@ -161,13 +158,12 @@ void Midi::ShowOpenError(int32_t deviceId, MidiResult code, const Text& conseque
                       kMidiErrorCaption, MsgButtons::Ok, MsgIcon::Warning);
 }
 
-void Midi::FillPortMenu() {
+void Midi::ListPorts() {
   // Device ids beyond the 16-bit count could not be chosen anyway; a negative count would
   // turn the clamp of the stored port into an invalid device id.
   const uint32_t count = service_.GetNumDevs();
   const int16_t reported = static_cast<int16_t>(
       std::min<uint32_t>(count, static_cast<uint32_t>(std::numeric_limits<int16_t>::max())));
-  menu_.SetPortItem(0, kNoPortCaption);
   OutDeviceCount = 0;
   portNames_.clear();
   portNamesUtf8_.clear();
@@ -180,14 +176,20 @@ void Midi::FillPortMenu() {
     }
     portNames_.push_back(FromUtf8(name));
     portNamesUtf8_.push_back(name);
-    menu_.SetPortItem(d + 1, portNames_.back());
     OutDeviceCount = static_cast<int16_t>(d + 1);
   }
-  menu_.SetPortItemCount(OutDeviceCount + 1);
+  // A chosen item of a port that went is gone with it.
+  if (chosenPortItem_ > OutDeviceCount) chosenPortItem_ = -1;
 }
 
-void Midi::RefreshPortMenu() {
-  FillPortMenu();
+std::vector<Text> Midi::PortCaptions() const {
+  std::vector<Text> captions{kNoPortCaption};
+  captions.insert(captions.end(), portNames_.begin(), portNames_.end());
+  return captions;
+}
+
+void Midi::RefreshPorts() {
+  ListPorts();
   const int found = FindPortByName(portNamesUtf8_, ChordPortName, settings_.ChordPort - 1);
   if (found < 0) {
     // Gone, or never chosen: nothing stays open on it, and the name waits for its return.
@@ -199,15 +201,7 @@ void Midi::RefreshPortMenu() {
     settings_.ChordPort = static_cast<int16_t>(found + 1);
     OpenChordPort(found);
   }
-  CheckOnly(settings_.ChordPort);
-}
-
-void Midi::CheckOnly(int index) {
-  for (int i = 0; i <= OutDeviceCount; ++i) menu_.CheckPortItem(i, i == index);
-}
-
-void Midi::FillChannelMenu() {
-  for (int i = 0; i < kMidiChannelCount; ++i) menu_.SetChannelItem(i, NumberText(i + 1));
+  chosenPortItem_ = settings_.ChordPort;
 }
 
 void Midi::ClampChordPort() {
@@ -221,21 +215,15 @@ void Midi::ClampChordPort() {
   if (settings_.ChordPort < 0) settings_.ChordPort = 0;
   if (ChordPortName.empty() && settings_.ChordPort > 0)
     ChordPortName = portNamesUtf8_[static_cast<size_t>(settings_.ChordPort - 1)];
-  menu_.CheckPortItem(settings_.ChordPort, true);
-}
-
-void Midi::CheckChannelMenu() {
-  for (int i = 0; i < kMidiChannelCount; ++i)
-    menu_.CheckChannelItem(i, i == settings_.ChordChannel);
+  chosenPortItem_ = settings_.ChordPort;
 }
 
 void Midi::ChoosePort(int index) {
   if (index < 0 || index > OutDeviceCount) return;
-  for (int i = 0; i <= OutDeviceCount; ++i) menu_.CheckPortItem(i, false);
   if (settings_.ChordPort != 0) CloseChordPort();
   settings_.ChordPort = static_cast<int16_t>(index);
   ChordPortName = index > 0 ? portNamesUtf8_[static_cast<size_t>(index - 1)] : std::string();
-  menu_.CheckPortItem(index, true);
+  chosenPortItem_ = index;
   if (settings_.ChordPort == 0) {
     CloseChordPort();
   } else {
@@ -245,9 +233,7 @@ void Midi::ChoosePort(int index) {
 
 void Midi::ChooseChannel(int index) {
   if (index < 0 || index >= kMidiChannelCount) return;
-  for (int i = 0; i < kMidiChannelCount; ++i) menu_.CheckChannelItem(i, false);
   settings_.ChordChannel = static_cast<int16_t>(index);
-  menu_.CheckChannelItem(index, true);
 }
 
 }  // namespace vamplet

@@ -7,7 +7,6 @@
 
 #include "core/dialogs.h"
 #include "midi/midi_out_service.h"
-#include "midi/port_menu.h"
 #include "midi/short_message.h"
 #include "settings/settings.h"
 
@@ -23,7 +22,7 @@ struct PortFailureAdvice {
 
 class Midi {
  public:
-  Midi(MidiOutService& service, Settings& settings, Dialogs& dialogs, PortMenu& menu);
+  Midi(MidiOutService& service, Settings& settings, Dialogs& dialogs);
 
   // Sends one message to the chord port, due at `dueMs` on the playback clock (kSendAtOnce:
   // as soon as it can go); the output places it there when it can schedule. False when
@@ -52,18 +51,21 @@ class Midi {
   // The message box text of a failed call; empty for a device in use, which shows no box.
   static Text MidiErrorText(MidiResult result);
 
-  // Start-up steps: the port menu (before the settings are read), the channel menu, and
-  // the clamp of the stored port with its check mark (after they are read).
-  void FillPortMenu();
-  void FillChannelMenu();
+  // Start-up steps: the list of ports (before the settings are read), and the clamp of the
+  // stored port, which then counts as chosen (after they are read).
+  void ListPorts();
   void ClampChordPort();
-  // The port menu read again as it opens: ports that came are listed, ports that went are
-  // dropped, and the remembered chord port is found by its name, wherever it now stands, and
-  // opened afresh; one that went is closed, and opens again when it comes back.
-  void RefreshPortMenu();
-  // Puts the check mark of the channel menu on ChordChannel (none when out of range).
-  void CheckChannelMenu();
+  // The ports read again as their menu opens: ports that came are listed, ports that went
+  // are dropped, and the remembered chord port is found by its name, wherever it now stands,
+  // and opened afresh; one that went is closed, and opens again when it comes back.
+  void RefreshPorts();
 
+  // The port menu: item 0 "Device not enabled", then the listed ports; the item shown as
+  // chosen, -1 for none (a port that failed to open shows item 0).
+  std::vector<Text> PortCaptions() const;
+  int ChosenPortItem() const { return chosenPortItem_; }
+  // The channel menu's item shown as chosen: ChordChannel, none when out of range.
+  int ChosenChannelItem() const { return settings_.ChordChannel; }
   void ChoosePort(int index);
   void ChooseChannel(int index);
 
@@ -87,8 +89,7 @@ class Midi {
   MidiOutService& service_;
   Settings& settings_;
   Dialogs& dialogs_;
-  PortMenu& menu_;
-  void CheckOnly(int index);
+  int chosenPortItem_ = -1;
 
   int32_t ChordOut = kClosedHandle;
   int32_t ClickOut = kClosedHandle;

@@ -9,7 +9,7 @@ class PlayControls {
  public:
   virtual ~PlayControls() = default;
   virtual void SetPlayCaption(const Text& caption) = 0;
-  // Menus File, Song, Settings, Help; btnTitle; the four check boxes; the Title, Composer,
+  // Menus File, Song, Settings, Help; the title button; the four check boxes; the Title, Composer,
   // Style and Info boxes; the Beats label.
   virtual void SetPlayControlsEnabled(bool enabled) = 0;
 };

@@ -7,9 +7,8 @@
 
 namespace vamplet {
 
-ControlInput::ControlInput(MidiInService& service, UiQueue& ui, ControlInputMenu& menu,
-                           Dialogs& dialogs)
-    : service_(service), ui_(ui), menu_(menu), dialogs_(dialogs) {}
+ControlInput::ControlInput(MidiInService& service, UiQueue& ui, Dialogs& dialogs)
+    : service_(service), ui_(ui), dialogs_(dialogs) {}
 
 ControlInput::~ControlInput() { Close(); }
 
@@ -25,7 +24,6 @@ void ControlInput::Refresh() {
     // between two readings keeps its name, but the old connection hears nothing any more.
     Open(ports_[static_cast<size_t>(found)], false);
   }
-  ShowMenu();
 }
 
 void ControlInput::Choose(int index) {
@@ -41,7 +39,6 @@ void ControlInput::Choose(int index) {
       Number = index;
     }
   }
-  ShowMenu();
 }
 
 void ControlInput::Close() {
@@ -76,14 +73,16 @@ bool ControlInput::Open(const std::string& port, bool tellFailure) {
   return true;
 }
 
-void ControlInput::ShowMenu() {
+std::vector<Text> ControlInput::Captions() const {
   std::vector<Text> captions{U"None"};
-  int checked = 0;
-  for (size_t i = 0; i < ports_.size(); ++i) {
-    captions.push_back(FromUtf8(ports_[i]));
-    if (!open_.empty() && ports_[i] == open_) checked = static_cast<int>(i) + 1;
-  }
-  menu_.ShowControlInputs(captions, checked);
+  for (const std::string& port : ports_) captions.push_back(FromUtf8(port));
+  return captions;
+}
+
+int ControlInput::OpenItem() const {
+  for (size_t i = 0; i < ports_.size(); ++i)
+    if (!open_.empty() && ports_[i] == open_) return static_cast<int>(i) + 1;
+  return 0;
 }
 
 }  // namespace vamplet

@@ -9,7 +9,6 @@
 #include "core/dialogs.h"
 #include "midi/midi_in_service.h"
 #include "player/ui_queue.h"
-#include "remote/control_input_menu.h"
 
 namespace vamplet {
 
@@ -19,7 +18,7 @@ namespace vamplet {
 // are dropped there.
 class ControlInput {
  public:
-  ControlInput(MidiInService& service, UiQueue& ui, ControlInputMenu& menu, Dialogs& dialogs);
+  ControlInput(MidiInService& service, UiQueue& ui, Dialogs& dialogs);
   // Lets go of the port, so no message is posted for an object that is gone.
   ~ControlInput();
   ControlInput(const ControlInput&) = delete;
@@ -33,9 +32,12 @@ class ControlInput {
     clockReceiver_ = std::move(receiver);
   }
 
-  // Reads the ports again and fills the menu; opens the remembered port afresh when it is
+  // Reads the ports again, as the menu opens; opens the remembered port afresh when it is
   // present, and lets go of an open port that has gone.
   void Refresh();
+  // The menu as last read: "None", then the ports; the item of the open port, 0 for none.
+  std::vector<Text> Captions() const;
+  int OpenItem() const;
   // Menu item `index`: 0 closes the input, others open that port and remember it.
   void Choose(int index);
   void Close();
@@ -48,11 +50,9 @@ class ControlInput {
 
  private:
   bool Open(const std::string& port, bool tellFailure);
-  void ShowMenu();
 
   MidiInService& service_;
   UiQueue& ui_;
-  ControlInputMenu& menu_;
   Dialogs& dialogs_;
   std::function<void(uint32_t)> receiver_;
   std::function<void(uint32_t)> clockReceiver_;

@@ -124,9 +124,6 @@ void DecodeSettings(const std::vector<unsigned char>& bytes, Settings& settings)
 
 void ReadSettings(Settings& settings, SettingsDisplay& display) {
   DecodeSettings(LoadImage(settings.ProgramDir + kSettingsFileName), settings);
-  display.CheckFingeringMenu();
-  display.CheckTextSizeMenu();
-  display.CheckChannelMenu();
   display.ShowCheckBoxes();
 }
 

@@ -1,6 +1,8 @@
 // The song collection: starting, growing, adding, deleting and showing songs.
 #include "songs/song_collection.h"
 
+#include <utility>
+
 namespace vamplet {
 
 namespace {
@@ -34,6 +36,13 @@ void SongCollection::ResetForRead() {
   SongCapacity = kCapacityStep;
   Songs.assign(static_cast<size_t>(SongCapacity) + 1, SongRecord{});
   SongCount = 0;
+}
+
+void SongCollection::HoldOnly(const SongRecord& song) {
+  ResetForRead();
+  Songs[1] = song;
+  SongCount = 1;
+  CurrentSong = 1;
 }
 
 bool SongCollection::Grow() {
@@ -105,10 +114,14 @@ void SongCollection::ShowSong() {
   display_.FocusTitleBox();
 }
 
-SongRecord* SongCollection::Current() {
+const SongRecord* SongCollection::Current() const {
   if (SongCount <= 0 || CurrentSong < 1 || CurrentSong > SongCount) return nullptr;
   if (static_cast<size_t>(CurrentSong) >= Songs.size()) return nullptr;
-  return &Songs[CurrentSong];
+  return &Songs[static_cast<size_t>(CurrentSong)];
+}
+
+SongRecord* SongCollection::Current() {
+  return const_cast<SongRecord*>(std::as_const(*this).Current());
 }
 
 void SongCollection::MarkChanged() {

@@ -30,6 +30,9 @@ class SongCollection {
 
   // Re-creates Songs with indices 0..100, all records fresh; SongCount 0.
   void ResetForRead();
+  // Makes `song` the collection's one song and the current one, without showing it: how a
+  // performance of a single song (an export, a test, a benchmark) gets its collection.
+  void HoldOnly(const SongRecord& song);
   // Grows the array by 100 records; false when that would pass kMaxSongCapacity.
   bool Grow();
 
@@ -43,6 +46,7 @@ class SongCollection {
 
   // The record on display, or nullptr while the collection holds no song.
   SongRecord* Current();
+  const SongRecord* Current() const;
 
   // Every edit goes through here: the collection counts as changed, and the revision tells
   // an observer (the autosave) that something changed since it last looked.

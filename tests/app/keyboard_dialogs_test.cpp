@@ -25,6 +25,7 @@
 #include "fakes/fake_midi_in_service.h"
 #include "fakes/fake_midi_out_service.h"
 #include "player/virtual_clock.h"
+#include "window_menus.h"
 
 namespace vamplet {
 
@@ -69,12 +70,12 @@ class KeyboardDialogsTest : public QObject {
   // Tab types a tab into the chart; Ctrl+Tab and Ctrl+Shift+Tab take the focus out of it.
   void chartKeepsTabAndCtrlTabLeavesIt() {
     MainWindow& w = Start();
-    QPlainTextEdit* chart = w.frmSong->Song;
+    QPlainTextEdit* chart = w.songWindow->Song;
     const QString before = chart->toPlainText();
     for (const auto& [key, modifiers] :
          {std::pair{Qt::Key_Tab, Qt::KeyboardModifiers(Qt::ControlModifier)},
           std::pair{Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier}}) {
-      w.frmSong->FocusChart();
+      w.songWindow->FocusChart();
       QVERIFY(chart->hasFocus());
       QTest::keyClick(chart, Qt::Key_Tab);
       QVERIFY(chart->hasFocus());
@@ -99,9 +100,9 @@ class KeyboardDialogsTest : public QObject {
     QCOMPARE(entry->minimum(), 1);
     QTest::keyClicks(entry, "300");
     QTest::keyClick(entry, Qt::Key_Return);
-    QCOMPARE(app.songs.Current()->Tempo, int16_t{300});
+    QCOMPARE(app.songs().Current()->Tempo, int16_t{300});
     QCOMPARE(tempo->text(), QStringLiteral("300"));
-    QVERIFY(app.songs.FileChanged);
+    QVERIFY(app.songs().FileChanged);
     QVERIFY(tempo->hasFocus());
     QTRY_VERIFY(!w.Strip->findChild<ValueEntry*>());
 
@@ -111,11 +112,11 @@ class KeyboardDialogsTest : public QObject {
     QTest::keyClicks(entry, "2000");  // more than plays: the box takes no such number
     QVERIFY(entry->value() <= 1365);
     QTest::keyClick(entry, Qt::Key_Escape);
-    QCOMPARE(app.songs.Current()->Tempo, int16_t{300});
+    QCOMPARE(app.songs().Current()->Tempo, int16_t{300});
     QVERIFY(tempo->hasFocus());
     // The keys keep their arithmetic.
     QTest::keyClick(tempo, Qt::Key_Down);
-    QCOMPARE(app.songs.Current()->Tempo, int16_t{250});
+    QCOMPARE(app.songs().Current()->Tempo, int16_t{250});
   }
 
   // The question before a deletion that cannot be undone defaults to No: Enter and Escape keep
@@ -127,14 +128,14 @@ class KeyboardDialogsTest : public QObject {
     MainWindow& w = Start(&dialogs);
     Engine& app = w.App();
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
-      QVERIFY(WithModal([&w] { w.mnuSongDelete->trigger(); },
+      QVERIFY(WithModal([&w] { test::Action(w, "deleteSongAction")->trigger(); },
                         [key](QWidget& box) { QTest::keyClick(&box, key); }));
-      QVERIFY(!app.songs.Songs[1].Deleted);
+      QVERIFY(!app.songs().Songs[1].Deleted);
     }
     QVERIFY(WithModal(
-        [&w] { w.mnuSongDelete->trigger(); },
+        [&w] { test::Action(w, "deleteSongAction")->trigger(); },
         [](QWidget& box) { static_cast<QMessageBox&>(box).button(QMessageBox::Yes)->click(); }));
-    QVERIFY(app.songs.Songs[1].Deleted);
+    QVERIFY(app.songs().Songs[1].Deleted);
   }
 
   // The splash gives way to Escape, any key and a click; help closes on Escape.
@@ -159,11 +160,11 @@ class KeyboardDialogsTest : public QObject {
     }
 
     MainWindow& w = Start();
-    w.mnuHelpContents->trigger();
+    test::Action(w, "contentsAction")->trigger();
     QVERIFY(w.helpViewer && w.helpViewer->isVisible());
     for (QWidget* inside : std::initializer_list<QWidget*>{
              w.helpViewer->findChild<QTextBrowser*>(), w.helpViewer->findChild<QListWidget*>()}) {
-      w.mnuHelpContents->trigger();
+      test::Action(w, "contentsAction")->trigger();
       QVERIFY(w.helpViewer->isVisible());
       QTest::keyClick(inside, Qt::Key_Escape);
       QVERIFY(!w.helpViewer->isVisible());
@@ -181,16 +182,16 @@ class KeyboardDialogsTest : public QObject {
     Engine& app = w.App();
     app.ChooseTextSize(4);
     app.ChooseFingering(Fingering::ThreeFinger);
-    emit w.mnuSetControlInput->aboutToShow();
-    emit w.mnuSetKeyboard->aboutToShow();
+    emit test::Menu(w, "controlInputMenu")->aboutToShow();
+    emit test::Menu(w, "keyboardMenu")->aboutToShow();
     // An empty caption: whichever item the first start marks.
     const std::pair<QMenu*, QString> menus[] = {
-        {w.mnuSetPortChords, ""},
-        {w.mnuSetChannelChords, "1"},
-        {w.mnuSetChord, "Three fingers"},
-        {w.mnuSetKeyboard, "Generic"},
-        {w.mnuSetText, "20"},
-        {w.mnuSetControlInput, "None"},
+        {test::Menu(w, "portMenu"), ""},
+        {test::Menu(w, "channelMenu"), "1"},
+        {test::Menu(w, "fingeringMenu"), "Three fingers"},
+        {test::Menu(w, "keyboardMenu"), "Generic"},
+        {test::Menu(w, "textSizeMenu"), "20"},
+        {test::Menu(w, "controlInputMenu"), "None"},
     };
     for (const auto& [menu, current] : menus) {
       QStringList checked;
@@ -215,10 +216,10 @@ class KeyboardDialogsTest : public QObject {
     const Text path = FromQString(dir_->filePath("out/gig"));
     QVERIFY(QDir(dir_->path()).mkdir("out"));
     dialogs.paths.push_back(path);
-    w.mnuFileExport->trigger();
+    test::Action(w, "exportAction")->trigger();
     QCOMPARE(w.statusBar()->currentMessage(),
              QStringLiteral("Exported to ") + dir_->filePath("out/gig.cho"));
-    w.mnuFileImport->trigger();  // cancelled
+    test::Action(w, "importAction")->trigger();  // cancelled
     QVERIFY(dialogs.fileDialogs.at(1).initialDir == FromQString(dir_->filePath("out/")));
     QVERIFY(dialogs.fileDialogs.at(1).title == Text(U"Import charts"));
 
@@ -234,8 +235,10 @@ class KeyboardDialogsTest : public QObject {
   void windowRemembersItsPlaceAndSong() {
     {
       MainWindow& w = Start();
-      w.App().songs.CurrentSong = 3;
-      w.App().songs.ShowSong();
+      w.App().EditSongs([&](SongCollection& songs) {
+        songs.CurrentSong = 3;
+        songs.ShowSong();
+      });
       w.setGeometry(130, 90, 900, 620);
       w.close();
     }
@@ -255,7 +258,7 @@ class KeyboardDialogsTest : public QObject {
   void f1OpensTheTopicOfTheFocusedControlOrDialog() {
     MainWindow& w = Start();
     const std::pair<QWidget*, int> controls[] = {
-        {w.frmSong->Song, 20}, {w.Strip->Tempo, 70},    {w.Strip->btnTitle, 80},
+        {w.songWindow->Song, 20}, {w.Strip->Tempo, 70},    {w.Strip->titleButton, 80},
         {w.Strip->Repeat, 60}, {w.Strip->Composer, 12},
     };
     for (const auto& [control, context] : controls) {
@@ -266,12 +269,12 @@ class KeyboardDialogsTest : public QObject {
       w.activateWindow();
     }
     // The Contents item still opens the contents.
-    w.mnuHelpContents->trigger();
+    test::Action(w, "contentsAction")->trigger();
     QCOMPARE(w.helpViewer->CurrentContext(), 2000);
 
     HelpViewer* dialogHelp = nullptr;
     int context = 0;
-    QVERIFY(WithModal([&w] { w.Strip->btnTitle->click(); },
+    QVERIFY(WithModal([&w] { w.Strip->titleButton->click(); },
                       [&](QWidget& dialog) {
                         QTest::keyClick(dialog.focusWidget() ? dialog.focusWidget() : &dialog,
                                         Qt::Key_F1);

@@ -34,6 +34,7 @@
 #include "platform/steady_clock.h"
 #include "player/virtual_clock.h"
 #include "settings/settings_file.h"
+#include "window_menus.h"
 
 namespace vamplet {
 
@@ -151,19 +152,19 @@ void MainWindowTest::firstStartInAnEmptyDirectory() {
     QVERIFY(box->text().isEmpty());
   QCOMPARE(strip.Beats->text(), QStringLiteral("4"));
   QCOMPARE(strip.Tempo->text(), QStringLiteral("120"));
-  QCOMPARE(w.frmSong->Song->toPlainText(), QString());
-  QCOMPARE(w.App().songs.SongCount, 1);
+  QCOMPARE(w.songWindow->Song->toPlainText(), QString());
+  QCOMPARE(w.App().songs().SongCount, 1);
   for (QCheckBox* box : {strip.Chords, strip.Repeat, strip.Intro, strip.Fill})
     QVERIFY(!box->isChecked());
-  QCOMPARE(w.mnuChordsPort[0]->text(), QStringLiteral("Device not enabled"));
-  QVERIFY(w.mnuChordsPort[0]->isChecked());
-  QVERIFY(!w.mnuChordsPort[1]->isChecked());
-  QCOMPARE(w.mnuChordsChannel.size(), size_t{16});
-  QVERIFY(w.mnuChordsChannel[0]->isChecked());
-  for (QAction* item : w.mnuText) QVERIFY(!item->isChecked());
-  QCOMPARE(strip.btnPlay->text(), QStringLiteral("Play"));
-  QVERIFY(w.frmSong->isMaximized());
-  QCOMPARE(w.frmSong->Song->font().pointSizeF(), 14.25);
+  QCOMPARE(test::Choices(w, "portMenu")[0]->text(), QStringLiteral("Device not enabled"));
+  QVERIFY(test::Choices(w, "portMenu")[0]->isChecked());
+  QVERIFY(!test::Choices(w, "portMenu")[1]->isChecked());
+  QCOMPARE(test::Choices(w, "channelMenu").size(), size_t{16});
+  QVERIFY(test::Choices(w, "channelMenu")[0]->isChecked());
+  for (QAction* item : test::Choices(w, "textSizeMenu")) QVERIFY(!item->isChecked());
+  QCOMPARE(strip.playButton->text(), QStringLiteral("Play"));
+  QVERIFY(w.songWindow->isMaximized());
+  QCOMPARE(w.songWindow->Song->font().pointSizeF(), 14.25);
   QVERIFY(strip.Title->hasFocus() || !w.isActiveWindow());
 }
 
@@ -185,16 +186,16 @@ void MainWindowTest::startWithSettingsAndChordFile() {
   QCOMPARE(strip.Composer->text(), QStringLiteral("Someone"));
   QCOMPARE(strip.Style->text(), QStringLiteral("Swing"));
   QCOMPARE(strip.Info->text(), QStringLiteral("Slow"));
-  QCOMPARE(w.frmSong->Song->toPlainText(), QStringLiteral(".C|F|G|C|"));
-  QVERIFY(!w.App().songs.FileChanged);
-  QCOMPARE(w.mnuChordsPort[2]->text(), QStringLiteral("USB keyboard"));
-  QVERIFY(w.mnuChordsPort[2]->isChecked());
-  QCOMPARE(midi_->DeviceOf(w.App().midi.ChordPortHandle()), 1);
-  QVERIFY(w.mnuChordsChannel[3]->isChecked());
-  QVERIFY(w.mnuSetChordItems[1]->isChecked());
-  QVERIFY(w.mnuText[5]->isChecked());
+  QCOMPARE(w.songWindow->Song->toPlainText(), QStringLiteral(".C|F|G|C|"));
+  QVERIFY(!w.App().songs().FileChanged);
+  QCOMPARE(test::Choices(w, "portMenu")[2]->text(), QStringLiteral("USB keyboard"));
+  QVERIFY(test::Choices(w, "portMenu")[2]->isChecked());
+  QCOMPARE(midi_->DeviceOf(w.App().midi().ChordPortHandle()), 1);
+  QVERIFY(test::Choices(w, "channelMenu")[3]->isChecked());
+  QVERIFY(test::Choices(w, "fingeringMenu")[1]->isChecked());
+  QVERIFY(test::Choices(w, "textSizeMenu")[5]->isChecked());
   // The size chosen in the last run is checked and is the chart's.
-  QCOMPARE(w.frmSong->Song->font().pointSizeF(), 28.0);
+  QCOMPARE(w.songWindow->Song->font().pointSizeF(), 28.0);
   QVERIFY(strip.Intro->isChecked() && !strip.Fill->isChecked() && strip.Chords->isChecked() &&
           strip.Repeat->isChecked());
 }
@@ -221,16 +222,16 @@ void MainWindowTest::menuBarAsDesigned() {
   QStringList bar;
   for (QAction* action : w.menuBar()->actions()) bar << action->text();
   QCOMPARE(bar, (QStringList{"File", "Song", "View", "Settings", "Help"}));
-  QCOMPARE(list(w.mnuFile, {}),
+  QCOMPARE(list(test::Menu(w, "fileMenu"), {}),
            (QStringList{"New chord file\tCtrl+N", "Open chord file...\tCtrl+O",
                         "Save chord file...\tCtrl+S", "Save chord file as...\tCtrl+Shift+S", "-",
                         "Import...", "Export...", "-", "Exit\tCtrl+Q"}));
-  QCOMPARE(list(w.mnuSong, {}),
+  QCOMPARE(list(test::Menu(w, "songMenu"), {}),
            (QStringList{"Add song", "Delete song...", "-", "Previous song\tCtrl+PgUp",
                         "Next song\tCtrl+PgDown", "Set list...\tCtrl+L",
                         "Transpose chart...\tCtrl+Shift+T"}));
   QCOMPARE(
-      list(w.mnuSet, {}),
+      list(test::Menu(w, "settingsMenu"), {}),
       (QStringList{"Midi port for chords", "Midi channel for chords", "Chord fingering",
                    "> Full fingered", "> Three fingers", "> Three fingers inverted",
                    "> Single finger (Yamaha)", "> Single finger (Roland)",
@@ -238,19 +239,21 @@ void MainWindowTest::menuBarAsDesigned() {
                    "Practice loop...", "Seamless repeat", "Control input",
                    "Follow the keyboard's clock", "Learn remote controls...\tCtrl+Shift+L",
                    "Stage screen"}));
-  QCOMPARE(list(w.mnuView, {}), (QStringList{"Stage view\tF11", "Light stage theme"}));
+  QCOMPARE(list(test::Menu(w, "viewMenu"), {}),
+           (QStringList{"Stage view\tF11", "Light stage theme"}));
   QStringList transpose;
-  for (QAction* item : w.mnuSetTranspose->actions())
+  for (QAction* item : test::Menu(w, "transposeMenu")->actions())
     transpose << (item->isSeparator() ? QStringLiteral("-") : item->text());
   QCOMPARE(transpose, (QStringList{"Up a semitone", "Down a semitone", "-", "-6", "-5", "-4", "-3",
                                    "-2", "-1", "As written", "+1", "+2", "+3", "+4", "+5", "+6"}));
-  QCOMPARE(w.mnuTransposeUp->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_BracketRight));
-  QCOMPARE(list(w.mnuHelp, {}),
+  QCOMPARE(test::Action(w, "transposeUpAction")->shortcut(),
+           QKeySequence(Qt::CTRL | Qt::Key_BracketRight));
+  QCOMPARE(list(test::Menu(w, "helpMenu"), {}),
            (QStringList{"Contents...\tF1", "Using help", "About Vamplet", "Uninstall..."}));
   QStringList sizes;
-  for (QAction* item : w.mnuText) sizes << item->text();
+  for (QAction* item : test::Choices(w, "textSizeMenu")) sizes << item->text();
   QCOMPARE(sizes, (QStringList{"8", "10", "12", "14", "20", "28", "36", "56"}));
-  QCOMPARE(w.mnuChordsChannel[15]->text(), QStringLiteral("16"));
+  QCOMPARE(test::Choices(w, "channelMenu")[15]->text(), QStringLiteral("16"));
 }
 
 void MainWindowTest::keyboardGeometry_data() {
@@ -312,7 +315,7 @@ void MainWindowTest::playThenStop() {
   });
   MainWindow& w = Start();
   KeyStrip& strip = *w.Strip;
-  w.frmSong->SelectChart(0, 0);
+  w.songWindow->SelectChart(0, 0);
   QString highlighted;
   QString caption;
   bool locked = false;
@@ -320,38 +323,40 @@ void MainWindowTest::playThenStop() {
   int markers = 0;
   // 2.5 seconds in, at 120 beats a minute: the second measure ("F") sounds.
   clock_->StopAt(2500, [&] {
-    highlighted = w.frmSong->Song->textCursor().selectedText();
-    caption = strip.btnPlay->text();
-    locked = !w.mnuFile->menuAction()->isEnabled() && !w.mnuSong->menuAction()->isEnabled() &&
-             !w.mnuSet->menuAction()->isEnabled() && !w.mnuHelp->menuAction()->isEnabled() &&
-             !strip.btnTitle->isEnabled() && !strip.Title->isEnabled() &&
+    highlighted = w.songWindow->Song->textCursor().selectedText();
+    caption = strip.playButton->text();
+    locked = !test::Menu(w, "fileMenu")->menuAction()->isEnabled() &&
+             !test::Menu(w, "songMenu")->menuAction()->isEnabled() &&
+             !test::Menu(w, "settingsMenu")->menuAction()->isEnabled() &&
+             !test::Menu(w, "helpMenu")->menuAction()->isEnabled() &&
+             !strip.titleButton->isEnabled() && !strip.Title->isEnabled() &&
              !strip.Composer->isEnabled() && !strip.Style->isEnabled() &&
              !strip.Info->isEnabled() && !strip.Beats->isEnabled() && !strip.Chords->isEnabled() &&
              !strip.Repeat->isEnabled() && !strip.Intro->isEnabled() && !strip.Fill->isEnabled() &&
-             strip.Tempo->isEnabled() && strip.btnPlay->isEnabled();
+             strip.Tempo->isEnabled() && strip.playButton->isEnabled();
     beatsGreyed = strip.Beats->palette().color(QPalette::Disabled, QPalette::WindowText) !=
                   strip.Tempo->palette().color(QPalette::Active, QPalette::WindowText);
     for (int i = 0; i < kMarkerCount; ++i) markers += strip.KeyActive(i)->isVisible() ? 1 : 0;
-    QTest::mouseClick(strip.btnPlay, Qt::LeftButton);
+    QTest::mouseClick(strip.playButton, Qt::LeftButton);
   });
 
-  QTest::mouseClick(strip.btnPlay, Qt::LeftButton);
+  QTest::mouseClick(strip.playButton, Qt::LeftButton);
 
   QCOMPARE(highlighted, QStringLiteral("F"));
   QCOMPARE(caption, QStringLiteral("Stop"));
   QVERIFY(locked);
   QVERIFY(beatsGreyed);
   QCOMPARE(markers, 3);
-  QCOMPARE(strip.btnPlay->text(), QStringLiteral("Play"));
-  QVERIFY(w.mnuFile->menuAction()->isEnabled() && strip.Title->isEnabled() &&
+  QCOMPARE(strip.playButton->text(), QStringLiteral("Play"));
+  QVERIFY(test::Menu(w, "fileMenu")->menuAction()->isEnabled() && strip.Title->isEnabled() &&
           strip.Beats->isEnabled() && strip.Fill->isEnabled());
   for (int i = 0; i < kMarkerCount; ++i) QVERIFY(!strip.KeyActive(i)->isVisible());
   const std::vector<test::MidiCall> sent = midi_->CallsOf("ShortMsg");
   QVERIFY(!sent.empty());
   QCOMPARE(sent.back().message, 0xFCu);
   // The caret is back where it was.
-  QCOMPARE(w.frmSong->SelStart(), 0);
-  QCOMPARE(w.frmSong->SelLength(), 0);
+  QCOMPARE(w.songWindow->SelStart(), 0);
+  QCOMPARE(w.songWindow->SelLength(), 0);
 }
 
 void MainWindowTest::playsOnTheRealWaitUntilStop() {
@@ -366,12 +371,12 @@ void MainWindowTest::playsOnTheRealWaitUntilStop() {
   MainWindow& w = Start();
   // Play returns at once: the performance runs on its timing thread while the window's
   // thread goes on, here blocked for a while as a slow repaint would block it.
-  QTest::mouseClick(w.Strip->btnPlay, Qt::LeftButton);
-  QVERIFY(w.App().player.Playing);
-  QCOMPARE(w.Strip->btnPlay->text(), QStringLiteral("Stop"));
+  QTest::mouseClick(w.Strip->playButton, Qt::LeftButton);
+  QVERIFY(w.App().player().Playing);
+  QCOMPARE(w.Strip->playButton->text(), QStringLiteral("Stop"));
   QThread::msleep(300);
-  QTest::mouseClick(w.Strip->btnPlay, Qt::LeftButton);
-  QVERIFY(!w.App().player.Playing);
+  QTest::mouseClick(w.Strip->playButton, Qt::LeftButton);
+  QVERIFY(!w.App().player().Playing);
   // The performance has ended by the time the Stop click returns.
   QCOMPARE(midi_->CallsOf("ShortMsg").back().message, 0xFCu);
   int clocks = 0;
@@ -380,16 +385,16 @@ void MainWindowTest::playsOnTheRealWaitUntilStop() {
   // thread slept; a busy machine may give a few fewer.
   QVERIFY2(clocks >= 10 && clocks <= 16, qPrintable(QString::number(clocks)));
   // The end of play mode and the restored caret arrive through the window's queue.
-  QTRY_COMPARE(w.Strip->btnPlay->text(), QStringLiteral("Play"));
-  QTRY_COMPARE(w.frmSong->SelStart(), 0);
-  QVERIFY(w.mnuFile->menuAction()->isEnabled());
+  QTRY_COMPARE(w.Strip->playButton->text(), QStringLiteral("Play"));
+  QTRY_COMPARE(w.songWindow->SelStart(), 0);
+  QVERIFY(test::Menu(w, "fileMenu")->menuAction()->isEnabled());
 }
 
 void MainWindowTest::typingDuringPlayback() {
   WriteFile(QStringLiteral("chords.crd"), kChordFile);
   MainWindow& w = Start();
-  QPlainTextEdit* song = w.frmSong->Song;
-  w.frmSong->SelectChart(0, 0);
+  QPlainTextEdit* song = w.songWindow->Song;
+  w.songWindow->SelectChart(0, 0);
   clock_->StopAt(1000, [&] {
     QTextCursor end = song->textCursor();
     end.movePosition(QTextCursor::End);
@@ -402,12 +407,12 @@ void MainWindowTest::typingDuringPlayback() {
     QInputMethodEvent composed;
     composed.setCommitString(QStringLiteral("\u00e9"));
     QApplication::sendEvent(song, &composed);
-    QTest::mouseClick(w.Strip->btnPlay, Qt::LeftButton);
+    QTest::mouseClick(w.Strip->playButton, Qt::LeftButton);
   });
-  QTest::mouseClick(w.Strip->btnPlay, Qt::LeftButton);
+  QTest::mouseClick(w.Strip->playButton, Qt::LeftButton);
 
   QCOMPARE(song->toPlainText(), QStringLiteral(".C|F|G|C|!\""));
-  QVERIFY(w.App().songs.Songs[1].SongText == Text(U".C|F|G|C|!\""));
+  QVERIFY(w.App().songs().Songs[1].SongText == Text(U".C|F|G|C|!\""));
   // Not playing, every key types again.
   QTest::keyClicks(song, QStringLiteral("x"));
   QInputMethodEvent composed;
@@ -419,23 +424,23 @@ void MainWindowTest::typingDuringPlayback() {
 void MainWindowTest::editsDuringPlaybackAreSafe() {
   WriteFile(QStringLiteral("chords.crd"), kChordFile);
   MainWindow& w = Start();
-  QPlainTextEdit* song = w.frmSong->Song;
-  w.frmSong->SelectChart(0, 0);
+  QPlainTextEdit* song = w.songWindow->Song;
+  w.songWindow->SelectChart(0, 0);
   // Delete types no character, so it edits while the song plays: here the whole chart goes.
   clock_->StopAt(1000, [&] {
     song->selectAll();
     QTest::keyClick(song, Qt::Key_Delete);
   });
-  QTest::mouseClick(w.Strip->btnPlay, Qt::LeftButton);
-  QVERIFY(!w.App().player.Playing);
+  QTest::mouseClick(w.Strip->playButton, Qt::LeftButton);
+  QVERIFY(!w.App().player().Playing);
   QVERIFY(song->toPlainText().isEmpty());
-  QVERIFY(w.App().songs.Songs[1].SongText.empty());
-  QCOMPARE(w.Strip->btnPlay->text(), QStringLiteral("Play"));
+  QVERIFY(w.App().songs().Songs[1].SongText.empty());
+  QCOMPARE(w.Strip->playButton->text(), QStringLiteral("Play"));
 }
 
 void MainWindowTest::helpWithoutAHelpFileShowsNoMessage() {
   MainWindow& w = Start();
-  w.mnuHelpUninstall->trigger();
+  test::Action(w, "uninstallAction")->trigger();
   QVERIFY(dialogs_->messages.empty());
   QVERIFY(w.helpViewer && w.helpViewer->isVisible());
   // The viewer says in its own window what is missing.
@@ -445,12 +450,12 @@ void MainWindowTest::helpWithoutAHelpFileShowsNoMessage() {
 void MainWindowTest::fileCommandsAskThroughTheSeam() {
   MainWindow& w = Start();
   QTest::keyClicks(w.Strip->Style, QStringLiteral("Waltz"));
-  QVERIFY(w.App().songs.FileChanged);
-  QCOMPARE(w.App().songs.Songs[1].Style, Text(U"Waltz"));
+  QVERIFY(w.App().songs().FileChanged);
+  QCOMPARE(w.App().songs().Songs[1].Style, Text(U"Waltz"));
 
   // New, answered No twice: each time the question, no save, a fresh song.
-  w.mnuFileNew->trigger();
-  w.mnuFileNew->trigger();
+  test::Action(w, "newAction")->trigger();
+  test::Action(w, "newAction")->trigger();
   QCOMPARE(dialogs_->messages.size(), size_t{2});
   QVERIFY(dialogs_->messages[1].text == Text(U"Chord file has been changed, save it?"));
   QCOMPARE(dialogs_->messages[1].buttons, MsgButtons::YesNoCancel);
@@ -462,7 +467,7 @@ void MainWindowTest::fileCommandsAskThroughTheSeam() {
   QTest::keyClicks(w.Strip->Title, QStringLiteral("Kept"));
   dialogs_->answers = {MsgAnswer::Yes};
   dialogs_->paths = {Dir() + U"/kept"};
-  w.mnuFileOpen->trigger();
+  test::Action(w, "openAction")->trigger();
   QCOMPARE(dialogs_->fileDialogs.size(), size_t{2});
   QCOMPARE(dialogs_->fileDialogs[0].mode, FileDialogMode::Save);
   QVERIFY(dialogs_->fileDialogs[0].filter == Text(U"All Files (*.*)|*.*|Song Files (*.crd)|*.crd"));
@@ -471,20 +476,20 @@ void MainWindowTest::fileCommandsAskThroughTheSeam() {
   QCOMPARE(dialogs_->fileDialogs[1].mode, FileDialogMode::Open);
   QVERIFY(QFile::exists(dir_->filePath(QStringLiteral("kept.crd"))));
   QCOMPARE(w.Strip->Title->text(), QStringLiteral("Kept"));
-  QVERIFY(!w.App().songs.FileChanged);
+  QVERIFY(!w.App().songs().FileChanged);
 
   // A name that does not exist: the message, the song on display unchanged.
   dialogs_->paths = {Dir() + U"/gone.crd"};
-  w.mnuFileOpen->trigger();
+  test::Action(w, "openAction")->trigger();
   QVERIFY(dialogs_->messages.back().text == Dir() + U"/gone.crd not found.");
   QCOMPARE(w.Strip->Title->text(), QStringLiteral("Kept"));
 
   // Open a real file: its first song on display, nothing changed.
   WriteFile(QStringLiteral("gig.crd"), kChordFile);
   dialogs_->paths = {Dir() + U"/gig.crd"};
-  w.mnuFileOpen->trigger();
+  test::Action(w, "openAction")->trigger();
   QCOMPARE(w.Strip->Title->text(), QStringLiteral("Blue song"));
-  QVERIFY(!w.App().songs.FileChanged);
+  QVERIFY(!w.App().songs().FileChanged);
 }
 
 void MainWindowTest::titleButtonPicksASongAndSongMenuDiscardsTheList() {
@@ -494,45 +499,46 @@ void MainWindowTest::titleButtonPicksASongAndSongMenuDiscardsTheList() {
     auto* dialog = qobject_cast<SelectDialog*>(QApplication::activeModalWidget());
     if (!dialog) return;
     dialog->SongList->setCurrentRow(1);  // "Next", after "Blue song"
-    dialog->btnExit->click();
+    dialog->exitButton->click();
   });
-  QTest::mouseClick(w.Strip->btnTitle, Qt::LeftButton);
+  QTest::mouseClick(w.Strip->titleButton, Qt::LeftButton);
   QCOMPARE(w.Strip->Title->text(), QStringLiteral("Next"));
-  QVERIFY(!w.App().songs.FileChanged);
+  QVERIFY(!w.App().songs().FileChanged);
   // The list is kept while hidden (the same title shown again would keep it), and a new song
   // discards it.
-  w.mnuSongAdd->trigger();
+  test::Action(w, "addSongAction")->trigger();
   QVERIFY(!w.selectDialog);
-  QCOMPARE(w.App().songs.SongCount, int16_t{3});
+  QCOMPARE(w.App().songs().SongCount, int16_t{3});
   QVERIFY(w.Strip->Title->text().isEmpty());
-  w.mnuSongDelete->trigger();
+  test::Action(w, "deleteSongAction")->trigger();
   QCOMPARE(w.Strip->Title->text(), QStringLiteral("Blue song"));
-  QVERIFY(w.App().songs.FileChanged);
+  QVERIFY(w.App().songs().FileChanged);
 }
 
 void MainWindowTest::fingeringAndTextSizeMenus() {
   StoreSettings([](Settings& s) { s.TextSize = 28; });
   MainWindow& w = Start();
-  QVERIFY(w.mnuText[5]->isChecked());
+  QVERIFY(test::Choices(w, "textSizeMenu")[5]->isChecked());
 
-  w.mnuText[4]->trigger();
-  QCOMPARE(w.App().settings.TextSize, int16_t{20});
-  QVERIFY(w.mnuText[4]->isChecked());
-  QVERIFY(!w.mnuText[5]->isChecked());
-  QCOMPARE(w.frmSong->Song->font().pointSizeF(), 20.0);
-  QVERIFY(w.frmSong->Song->font().bold());
+  test::Choices(w, "textSizeMenu")[4]->trigger();
+  QCOMPARE(w.App().settings().TextSize, int16_t{20});
+  QVERIFY(test::Choices(w, "textSizeMenu")[4]->isChecked());
+  QVERIFY(!test::Choices(w, "textSizeMenu")[5]->isChecked());
+  QCOMPARE(w.songWindow->Song->font().pointSizeF(), 20.0);
+  QVERIFY(w.songWindow->Song->font().bold());
   // Clicking the checked size keeps it checked.
-  w.mnuText[4]->trigger();
-  QVERIFY(w.mnuText[4]->isChecked());
+  test::Choices(w, "textSizeMenu")[4]->trigger();
+  QVERIFY(test::Choices(w, "textSizeMenu")[4]->isChecked());
 
-  w.mnuSetChordItems[2]->trigger();
-  QCOMPARE(w.App().settings.Fingering, Fingering::ThreeFingerInverted);
-  for (size_t i = 0; i < w.mnuSetChordItems.size(); ++i)
-    QCOMPARE(w.mnuSetChordItems[i]->isChecked(), i == 2);
-  w.mnuChordsChannel[9]->trigger();
-  QCOMPARE(w.App().settings.ChordChannel, int16_t{9});
-  QVERIFY(!w.mnuChordsChannel[0]->isChecked() && w.mnuChordsChannel[9]->isChecked());
-  QVERIFY(!w.App().songs.FileChanged);
+  test::Choices(w, "fingeringMenu")[2]->trigger();
+  QCOMPARE(w.App().settings().Fingering, Fingering::ThreeFingerInverted);
+  for (size_t i = 0; i < test::Choices(w, "fingeringMenu").size(); ++i)
+    QCOMPARE(test::Choices(w, "fingeringMenu")[i]->isChecked(), i == 2);
+  test::Choices(w, "channelMenu")[9]->trigger();
+  QCOMPARE(w.App().settings().ChordChannel, int16_t{9});
+  QVERIFY(!test::Choices(w, "channelMenu")[0]->isChecked() &&
+          test::Choices(w, "channelMenu")[9]->isChecked());
+  QVERIFY(!w.App().songs().FileChanged);
 }
 
 void MainWindowTest::keyboardMenuAndExactChords() {
@@ -540,26 +546,31 @@ void MainWindowTest::keyboardMenuAndExactChords() {
   WriteFile(QStringLiteral("vamplet.json"),
             R"({"keyboard": "korg", "exactChords": true, "controlChannel": 5})");
   MainWindow& w = Start();
-  QVERIFY(w.mnuSetChordExact->isChecked());
-  for (QAction* item : w.mnuSetChordItems) QVERIFY(!item->isChecked());
-  emit w.mnuSetKeyboard->aboutToShow();
-  QVERIFY(w.mnuKeyboardItems[2]->isChecked() && !w.mnuKeyboardItems[0]->isChecked());
-  QVERIFY(w.mnuKorgControlChannel[4]->isChecked() && w.mnuKorgChordChannel[14]->isChecked());
-  QCOMPARE(w.mnuKeyboardItems[2]->text(), QStringLiteral("Korg Pa"));
+  QVERIFY(test::Action(w, "exactChordsAction")->isChecked());
+  for (size_t i = 0; i < kFingeringCount; ++i)
+    QVERIFY(!test::Choices(w, "fingeringMenu")[i]->isChecked());
+  emit test::Menu(w, "keyboardMenu")->aboutToShow();
+  QVERIFY(test::Choices(w, "keyboardMenu")[2]->isChecked() &&
+          !test::Choices(w, "keyboardMenu")[0]->isChecked());
+  QVERIFY(test::Choices(w, "korgControlMenu")[4]->isChecked() &&
+          test::Choices(w, "korgChordMenu")[14]->isChecked());
+  QCOMPARE(test::Choices(w, "keyboardMenu")[2]->text(), QStringLiteral("Korg Pa"));
 
-  w.mnuKeyboardItems[1]->trigger();
-  QCOMPARE(w.App().preferences.keyboard, std::string("yamaha"));
-  QVERIFY(w.mnuKeyboardItems[1]->isChecked() && !w.mnuKeyboardItems[2]->isChecked());
-  w.mnuKorgChordChannel[2]->trigger();
-  QCOMPARE(w.App().preferences.chordChannel, 3);
-  QVERIFY(w.mnuKorgChordChannel[2]->isChecked() && !w.mnuKorgChordChannel[14]->isChecked());
+  test::Choices(w, "keyboardMenu")[1]->trigger();
+  QCOMPARE(w.App().preferences().keyboard, std::string("yamaha"));
+  QVERIFY(test::Choices(w, "keyboardMenu")[1]->isChecked() &&
+          !test::Choices(w, "keyboardMenu")[2]->isChecked());
+  test::Choices(w, "korgChordMenu")[2]->trigger();
+  QCOMPARE(w.App().preferences().chordChannel, 3);
+  QVERIFY(test::Choices(w, "korgChordMenu")[2]->isChecked() &&
+          !test::Choices(w, "korgChordMenu")[14]->isChecked());
 
   // A fingering leaves the chord mode Exact, and keeps the fingering of rifflo.CFG.
-  w.mnuSetChordItems[0]->trigger();
-  QVERIFY(!w.App().preferences.exactChords && !w.mnuSetChordExact->isChecked());
-  w.mnuSetChordExact->trigger();
-  QVERIFY(w.App().preferences.exactChords && !w.mnuSetChordItems[0]->isChecked());
-  QCOMPARE(w.App().settings.Fingering, Fingering::Full);
+  test::Choices(w, "fingeringMenu")[0]->trigger();
+  QVERIFY(!w.App().preferences().exactChords && !test::Action(w, "exactChordsAction")->isChecked());
+  test::Action(w, "exactChordsAction")->trigger();
+  QVERIFY(w.App().preferences().exactChords && !test::Choices(w, "fingeringMenu")[0]->isChecked());
+  QCOMPARE(w.App().settings().Fingering, Fingering::Full);
 }
 
 void MainWindowTest::tempoDragWritesTheSongAndCaption() {
@@ -572,8 +583,8 @@ void MainWindowTest::tempoDragWritesTheSongAndCaption() {
   QApplication::sendEvent(tempo, &move);
   QTest::mouseRelease(tempo, Qt::LeftButton, {}, QPoint(10, 6));
   QCOMPARE(tempo->text(), QStringLiteral("122"));
-  QCOMPARE(w.App().songs.Songs[1].Tempo, int16_t{122});
-  QVERIFY(w.App().songs.FileChanged);
+  QCOMPARE(w.App().songs().Songs[1].Tempo, int16_t{122});
+  QVERIFY(w.App().songs().FileChanged);
 }
 
 void MainWindowTest::closingAsksThenWritesSettingsThenQuits() {
@@ -581,7 +592,7 @@ void MainWindowTest::closingAsksThenWritesSettingsThenQuits() {
   QTest::keyClicks(w.Strip->Info, QStringLiteral("Gig"));
   w.Strip->Repeat->setChecked(true);
   dialogs_->answers = {MsgAnswer::No};
-  w.mnuFileExit->trigger();
+  test::Action(w, "exitAction")->trigger();
   QVERIFY(!w.isVisible());
   QCOMPARE(dialogs_->messages.size(), size_t{1});
   QCOMPARE(quits_, 1);
@@ -610,7 +621,7 @@ void MainWindowTest::closingDuringPlaybackStopsTheKeyboard() {
   });
   MainWindow& w = Start();
   clock_->StopAt(2500, [&] { w.close(); });
-  QTest::mouseClick(w.Strip->btnPlay, Qt::LeftButton);
+  QTest::mouseClick(w.Strip->playButton, Qt::LeftButton);
   QCOMPARE(quits_, 1);
   // Up to the end of the process: three note-offs of the sounding chord and Stop, then the
   // chord port and the mapper close.
@@ -745,16 +756,16 @@ void MainWindowTest::everyControlHasAnAccessibleName() {
   MainWindow& w = Start();
   for (QWidget* control : w.Strip->findChildren<QWidget*>()) {
     if (qobject_cast<QLabel*>(control) && !control->isVisible()) continue;
-    if (control->parentWidget() != w.Strip->btnPlay->parentWidget()) continue;
+    if (control->parentWidget() != w.Strip->playButton->parentWidget()) continue;
     QAccessibleInterface* item = QAccessible::queryAccessibleInterface(control);
     QVERIFY2(item && !item->text(QAccessible::Name).isEmpty(),
              qPrintable(control->metaObject()->className()));
   }
   // A button is named by its caption, which playback changes.
-  QCOMPARE(QAccessible::queryAccessibleInterface(w.Strip->btnPlay)->text(QAccessible::Name),
+  QCOMPARE(QAccessible::queryAccessibleInterface(w.Strip->playButton)->text(QAccessible::Name),
            QStringLiteral("Play"));
   QCOMPARE(w.Strip->Title->accessibleName(), QStringLiteral("Title"));
-  QCOMPARE(w.frmSong->Song->accessibleName(), QStringLiteral("Song"));
+  QCOMPARE(w.songWindow->Song->accessibleName(), QStringLiteral("Song"));
   QAccessibleInterface* tempo = QAccessible::queryAccessibleInterface(w.Strip->Tempo);
   QVERIFY(tempo && tempo->valueInterface());
   QCOMPARE(tempo->text(QAccessible::Name), QStringLiteral("Tempo"));
@@ -770,12 +781,12 @@ void MainWindowTest::titleNamesTheFileAndShowsUnsavedChanges() {
   QVERIFY(!w.isWindowModified());
   QTest::keyClicks(w.Strip->Style, QStringLiteral("x"));
   QVERIFY(w.isWindowModified());
-  w.mnuFileSave->trigger();
+  test::Action(w, "saveAction")->trigger();
   QVERIFY(!w.isWindowModified());
   QTest::keyClick(w.Strip->Tempo, Qt::Key_Up);
   QVERIFY(w.isWindowModified());
   dialogs_->answers = {MsgAnswer::No};
-  w.mnuFileNew->trigger();
+  test::Action(w, "newAction")->trigger();
   QCOMPARE(w.windowTitle(), QStringLiteral("Untitled[*] \u2014 Vamplet"));
 }
 
@@ -783,7 +794,7 @@ void MainWindowTest::cancelOnQuittingKeepsTheWindowAndItsSongs() {
   MainWindow& w = Start();
   QTest::keyClicks(w.Strip->Info, QStringLiteral("Gig"));
   dialogs_->answers = {MsgAnswer::Cancel};
-  w.mnuFileExit->trigger();
+  test::Action(w, "exitAction")->trigger();
   QVERIFY(w.isVisible());
   QCOMPARE(quits_, 0);
   QVERIFY(midi_->CallsOf("Close").empty());
@@ -804,11 +815,11 @@ void MainWindowTest::closingDuringPlaybackStopsTheKeyboardBeforeAsking() {
     s.Intro = 0;
   });
   MainWindow& w = Start();
-  w.App().songs.FileChanged = true;
+  w.App().EditSongs([&](SongCollection& songs) { songs.FileChanged = true; });
   size_t callsAtQuestion = 0;
   dialogs_->onMessage = [&] { callsAtQuestion = midi_->calls.size(); };
   clock_->StopAt(2500, [&] { w.close(); });
-  QTest::mouseClick(w.Strip->btnPlay, Qt::LeftButton);
+  QTest::mouseClick(w.Strip->playButton, Qt::LeftButton);
   QCOMPARE(quits_, 1);
   // While the question is open the chord is released and the keyboard is stopped.
   QVERIFY(callsAtQuestion > 0);
@@ -826,16 +837,16 @@ void MainWindowTest::keyboardAlonePlaysStopsAndSetsTheTempo() {
   w.activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(&w));
   // F5 plays and stops from a box of the strip as from the chart.
-  for (QWidget* focus : std::initializer_list<QWidget*>{w.Strip->Title, w.frmSong->Song}) {
+  for (QWidget* focus : std::initializer_list<QWidget*>{w.Strip->Title, w.songWindow->Song}) {
     focus->setFocus();
     bool played = false;
     clock_->StopAt(clock_->Now() + 1000, [&] {
-      played = w.App().player.Playing;
+      played = w.App().player().Playing;
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
     });
     QTest::keyClick(focus, Qt::Key_F5);
     QVERIFY(played);
-    QVERIFY(!w.App().player.Playing);
+    QVERIFY(!w.App().player().Playing);
     QCOMPARE(midi_->CallsOf("ShortMsg").back().message, 0xFCu);
   }
   // Tempo: the arrow keys step by one, Page Up and Page Down by ten.
@@ -844,7 +855,7 @@ void MainWindowTest::keyboardAlonePlaysStopsAndSetsTheTempo() {
   QTest::keyClick(tempo, Qt::Key_Up);
   QTest::keyClick(tempo, Qt::Key_PageDown);
   QCOMPARE(tempo->text(), QStringLiteral("111"));
-  QCOMPARE(w.App().songs.Songs[1].Tempo, int16_t{111});
+  QCOMPARE(w.App().songs().Songs[1].Tempo, int16_t{111});
 }
 
 void MainWindowTest::smallestWindowKeepsTheStripWholeAndHelpOpensOverIt() {
@@ -853,15 +864,15 @@ void MainWindowTest::smallestWindowKeepsTheStripWholeAndHelpOpensOverIt() {
   w.resize(100, 100);
   QCheckBox* rightMost = w.Strip->Fill;
   QVERIFY(rightMost->mapTo(&w, QPoint(rightMost->width(), 0)).x() <= w.width());
-  QVERIFY(w.frmSong->Song->height() > 0);
+  QVERIFY(w.songWindow->Song->height() > 0);
   // A chart longer than its box shows a scroll bar.
   Text chart;
   for (int line = 0; line < 200; ++line) chart += U".C|\r\n";
-  w.frmSong->SetSongText(chart);
-  QTRY_VERIFY(w.frmSong->Song->verticalScrollBar()->isVisible());
+  w.songWindow->SetSongText(chart);
+  QTRY_VERIFY(w.songWindow->Song->verticalScrollBar()->isVisible());
 
   w.resize(800, 600);
-  w.mnuHelpContents->trigger();
+  test::Action(w, "contentsAction")->trigger();
   QVERIFY(w.helpViewer);
   const QPoint offset = w.helpViewer->frameGeometry().center() - w.frameGeometry().center();
   // Within the width of a window frame.
@@ -899,7 +910,7 @@ void MainWindowTest::aFileOpenInAnotherCopyOpensReadOnly() {
   QCOMPARE(w.Strip->Title->text(), QStringLiteral("Blue song"));
   QCOMPARE(w.windowTitle(), QStringLiteral("chords.crd[*] (read-only) \u2014 Vamplet"));
   QTest::keyClicks(w.Strip->Style, QStringLiteral("x"));
-  w.mnuFileSave->trigger();
+  test::Action(w, "saveAction")->trigger();
   QVERIFY(dialogs_->messages.back().text.find(U"is open read-only") != Text::npos);
   QCOMPARE(test::ReadBytes(Dir() + U"/chords.crd"), kChordFile);
   QVERIFY(w.isWindowModified());

@@ -117,14 +117,14 @@ void RecoveryDialogTest::restoreOpensTheCollectionNamedAfterItsFile() {
   });
   QVERIFY(shown_);
   QCOMPARE(w.Strip->Title->text(), QStringLiteral("Edited"));
-  QVERIFY(w.App().songs.FileChanged);
+  QVERIFY(w.App().songs().FileChanged);
   QVERIFY(w.isWindowModified());
-  QCOMPARE(w.App().settings.ChordFileName, Dir() + U"/chords.crd");
+  QCOMPARE(w.App().settings().ChordFileName, Dir() + U"/chords.crd");
   QVERIFY(w.windowTitle().startsWith(QStringLiteral("chords.crd")));
   QCOMPARE(test::ReadBytes(Dir() + U"/chords.crd"), std::string("T:On disk\r\n. C |\r\n"));
   // The other one waits for the next start.
-  QCOMPARE(w.App().recovery.Left().size(), size_t{1});
-  QCOMPARE(w.App().recovery.Left()[0].Name(), Text(U"Untitled"));
+  QCOMPARE(w.App().recovery().Left().size(), size_t{1});
+  QCOMPARE(w.App().recovery().Left()[0].Name(), Text(U"Untitled"));
 }
 
 void RecoveryDialogTest::discardAsksAndDecideLaterKeepsTheRest() {
@@ -139,9 +139,9 @@ void RecoveryDialogTest::discardAsksAndDecideLaterKeepsTheRest() {
     dialog.LaterButton->click();
   });
   QVERIFY(shown_);
-  QCOMPARE(w.App().recovery.Left().size(), size_t{1});
+  QCOMPARE(w.App().recovery().Left().size(), size_t{1});
   QCOMPARE(w.Strip->Title->text(), QStringLiteral("On disk"));
-  QVERIFY(!w.App().songs.FileChanged);
+  QVERIFY(!w.App().songs().FileChanged);
 }
 
 }  // namespace vamplet

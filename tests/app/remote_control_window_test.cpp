@@ -14,6 +14,7 @@
 #include "fakes/fake_midi_out_service.h"
 #include "player/virtual_clock.h"
 #include "settings/settings_file.h"
+#include "window_menus.h"
 
 namespace vamplet {
 
@@ -23,6 +24,16 @@ const std::string kChordFile =
     "T:Blue song\r\nB:4\r\nQ:120\r\n.C|F|G|C|\r\nT:Next\r\nB:4\r\nQ:90\r\n";
 
 uint32_t NoteOn(int note) { return PackShortMsg(0x90, note, 100); }
+
+// The remote controls and the control input the learning dialog works on, as the window lends
+// them to the dialog it opens.
+std::pair<RemoteControls*, ControlInput*> Lent(Engine& app) {
+  std::pair<RemoteControls*, ControlInput*> lent;
+  app.UseRemote([&lent](RemoteControls& controls, ControlInput& input) {
+    lent = {&controls, &input};
+  });
+  return lent;
+}
 
 }  // namespace
 
@@ -55,20 +66,20 @@ class RemoteControlWindowTest : public QObject {
     MainWindow& w = *window_;
     auto captions = [&w] {
       QStringList out;
-      for (QAction* item : w.mnuSetControlInput->actions())
+      for (QAction* item : test::Menu(w, "controlInputMenu")->actions())
         out << item->text() + (item->isChecked() ? QStringLiteral(" *") : QString());
       return out;
     };
     QCOMPARE(captions(), (QStringList{"None *", "ALSA: Pedal 24:0", "JACK: pads:out"}));
     input_.ports = {"ALSA: Keyboard 20:0", "ALSA: Pedal 24:0", "JACK: pads:out"};
-    emit w.mnuSetControlInput->aboutToShow();
+    emit test::Menu(w, "controlInputMenu")->aboutToShow();
     QCOMPARE(captions().size(), 4);
-    w.mnuSetControlInput->actions()[2]->trigger();
+    test::Menu(w, "controlInputMenu")->actions()[2]->trigger();
     QCoreApplication::processEvents();
     QCOMPARE(input_.open, std::string("ALSA: Pedal 24:0"));
     QCOMPARE(captions(),
              (QStringList{"None", "ALSA: Keyboard 20:0", "ALSA: Pedal 24:0 *", "JACK: pads:out"}));
-    w.mnuSetControlInput->actions()[0]->trigger();
+    test::Menu(w, "controlInputMenu")->actions()[0]->trigger();
     QCoreApplication::processEvents();
     QCOMPARE(input_.open, std::string());
   }
@@ -78,22 +89,33 @@ class RemoteControlWindowTest : public QObject {
   void thePedalIsTheButtonAndPlayModeLocksWhatTheWindowLocks() {
     MainWindow& w = *window_;
     Engine& app = w.App();
-    app.controlInput.Refresh();
-    app.controlInput.Choose(1);
-    app.remoteControls.Assign(RemoteAction::PlayStop, {RemoteControl::Note, 0, 60});
-    w.frmSong->SelectChart(0, 0);
+    app.RefreshControlInputs();
+    app.ChooseControlInput(1);
+    app.UseRemote([](RemoteControls& remote, ControlInput&) {
+      remote.Assign(RemoteAction::PlayStop, {RemoteControl::Note, 0, 60});
+    });
+    w.songWindow->SelectChart(0, 0);
     // The sections and the stage view have no control of the window: like Play/Stop they
     // serve a song that plays.
-    QWidget* controlOf[] = {w.Strip->btnPlay, w.Strip->btnTitle, w.Strip->btnTitle, nullptr,
-                            nullptr,          w.Strip->Tempo,    w.Strip->Tempo,    w.Strip->Repeat,
-                            w.Strip->btnPlay, w.Strip->btnPlay,  w.Strip->btnPlay};
+    QWidget* controlOf[] = {w.Strip->playButton,
+                            w.Strip->titleButton,
+                            w.Strip->titleButton,
+                            nullptr,
+                            nullptr,
+                            w.Strip->Tempo,
+                            w.Strip->Tempo,
+                            w.Strip->Repeat,
+                            w.Strip->playButton,
+                            w.Strip->playButton,
+                            w.Strip->playButton};
     static_assert(std::size(controlOf) == kRemoteActions.size());
     int checked = 0;
     clock_.StopAt(2500, [&] {
       for (const RemoteActionInfo& info : kRemoteActions) {
         const size_t i = static_cast<size_t>(info.action);
-        const bool windowEnabled =
-            controlOf[i] ? controlOf[i]->isEnabled() : w.mnuSet->menuAction()->isEnabled();
+        const bool windowEnabled = controlOf[i]
+                                       ? controlOf[i]->isEnabled()
+                                       : test::Menu(w, "settingsMenu")->menuAction()->isEnabled();
         QCOMPARE(app.RemoteActionEnabled(info.action), windowEnabled);
         ++checked;
       }
@@ -101,7 +123,7 @@ class RemoteControlWindowTest : public QObject {
     });
     input_.Press(NoteOn(60));  // Play: runs the song inline on the virtual clock
     QCOMPARE(checked, static_cast<int>(kRemoteActions.size()));
-    QCOMPARE(w.Strip->btnPlay->text(), QStringLiteral("Play"));
+    QCOMPARE(w.Strip->playButton->text(), QStringLiteral("Play"));
     QVERIFY2(clock_.Now() < 3000, "the pedal did not stop the song");
     int starts = 0, stops = 0;
     for (const test::MidiCall& call : midi_.CallsOf("ShortMsg")) {
@@ -119,13 +141,13 @@ class RemoteControlWindowTest : public QObject {
   void theKeyboardsStartPlaysWhenTheSettingsMenuSaysFollowIt() {
     MainWindow& w = *window_;
     Engine& app = w.App();
-    app.controlInput.Refresh();
-    app.controlInput.Choose(1);
-    emit w.mnuSet->aboutToShow();
-    QVERIFY(!w.mnuSetFollowClock->isChecked());
-    w.mnuSetFollowClock->trigger();
-    QVERIFY(app.preferences.followKeyboardClock);
-    w.frmSong->SelectChart(0, 0);
+    app.RefreshControlInputs();
+    app.ChooseControlInput(1);
+    emit test::Menu(w, "settingsMenu")->aboutToShow();
+    QVERIFY(!test::Action(w, "followClockAction")->isChecked());
+    test::Action(w, "followClockAction")->trigger();
+    QVERIFY(app.preferences().followKeyboardClock);
+    w.songWindow->SelectChart(0, 0);
     const size_t callsBefore = midi_.calls.size();
     QString shownWhileWaiting;
     QString captionWhilePlaying;
@@ -133,14 +155,14 @@ class RemoteControlWindowTest : public QObject {
     clock_.StopAt(clock_.Now() + 3000, [&] {
       shownWhileWaiting =
           !w.Strip->KeyboardClock->isHidden() ? w.Strip->KeyboardClock->text() : QString();
-      captionWhilePlaying = w.Strip->btnPlay->text();
-      w.Strip->btnPlay->click();
+      captionWhilePlaying = w.Strip->playButton->text();
+      w.Strip->playButton->click();
     });
     input_.Press(0xFA);  // the keyboard's Start; no clock follows
     QCOMPARE(captionWhilePlaying, QStringLiteral("Stop"));
     QCOMPARE(shownWhileWaiting, QStringLiteral("Waiting for the keyboard's clock"));
     QVERIFY(w.Strip->KeyboardClock->isHidden());
-    QCOMPARE(w.Strip->btnPlay->text(), QStringLiteral("Play"));
+    QCOMPARE(w.Strip->playButton->text(), QStringLiteral("Play"));
     int own = 0, notes = 0;
     for (size_t i = callsBefore; i < midi_.calls.size(); ++i) {
       const test::MidiCall& call = midi_.calls[i];
@@ -154,19 +176,21 @@ class RemoteControlWindowTest : public QObject {
   void aPressWhileADialogWaitsDoesNothing() {
     MainWindow& w = *window_;
     Engine& app = w.App();
-    app.controlInput.Refresh();
-    app.controlInput.Choose(1);
-    app.remoteControls.Assign(RemoteAction::NextSong, {RemoteControl::Note, 0, 62});
-    const Text first = app.songs.Current()->Title;
+    app.RefreshControlInputs();
+    app.ChooseControlInput(1);
+    app.UseRemote([](RemoteControls& remote, ControlInput&) {
+      remote.Assign(RemoteAction::NextSong, {RemoteControl::Note, 0, 62});
+    });
+    const Text first = app.songs().Current()->Title;
     {
       QDialog box(&w);
       box.setModal(true);
       box.show();
       input_.Press(NoteOn(62));
-      QCOMPARE(app.songs.Current()->Title, first);
+      QCOMPARE(app.songs().Current()->Title, first);
     }
     input_.Press(NoteOn(62));
-    QVERIFY(app.songs.Current()->Title != first);
+    QVERIFY(app.songs().Current()->Title != first);
   }
 
   // Without an open input nothing could be learnt: Learn is off and the status says why;
@@ -174,32 +198,36 @@ class RemoteControlWindowTest : public QObject {
   void learnWaitsForAnOpenControlInput() {
     MainWindow& w = *window_;
     Engine& app = w.App();
-    app.remoteControls.Assign(RemoteAction::Repeat, {RemoteControl::Note, 0, 61});
-    RemoteLearnDialog dialog(
-        app.remoteControls, app.controlInput, [](uint32_t) {}, &w);
+    app.UseRemote([](RemoteControls& remote, ControlInput&) {
+      remote.Assign(RemoteAction::Repeat, {RemoteControl::Note, 0, 61});
+    });
+    const auto [controls, input] = Lent(app);
+    RemoteLearnDialog dialog(*controls, *input, [](uint32_t) {}, &w);
     dialog.show();
-    QVERIFY(!dialog.btnLearn->isEnabled());
+    QVERIFY(!dialog.learnButton->isEnabled());
     QVERIFY(dialog.Status->text().contains("No control input is open"));
     dialog.Actions->selectRow(7);
-    QVERIFY(!app.remoteControls.Learning());
+    QVERIFY(!app.remoteControls().Learning());
     QVERIFY(dialog.Status->text().contains("No control input is open"));
     QTest::keyClick(dialog.Actions, Qt::Key_Return);
-    QVERIFY(!app.remoteControls.Learning());
-    dialog.btnClear->click();
-    QVERIFY(!app.remoteControls.Assigned(RemoteAction::Repeat));
+    QVERIFY(!app.remoteControls().Learning());
+    dialog.clearButton->click();
+    QVERIFY(!app.remoteControls().Assigned(RemoteAction::Repeat));
   }
 
   void learningByKeyboardAndPressesWithNamesForEveryControl() {
     MainWindow& w = *window_;
     Engine& app = w.App();
-    app.controlInput.Refresh();
-    app.controlInput.Choose(1);
-    app.remoteControls.Assign(RemoteAction::Repeat, {RemoteControl::Note, 0, 61});
+    app.RefreshControlInputs();
+    app.ChooseControlInput(1);
+    app.UseRemote([](RemoteControls& remote, ControlInput&) {
+      remote.Assign(RemoteAction::Repeat, {RemoteControl::Note, 0, 61});
+    });
     std::vector<uint32_t> reachedProgram;
     {
+      const auto [controls, input] = Lent(app);
       RemoteLearnDialog dialog(
-          app.remoteControls, app.controlInput, [&](uint32_t m) { reachedProgram.push_back(m); },
-          &w);
+          *controls, *input, [&](uint32_t m) { reachedProgram.push_back(m); }, &w);
       dialog.show();
       dialog.activateWindow();
       QVERIFY(QTest::qWaitForWindowActive(&dialog));
@@ -214,13 +242,13 @@ class RemoteControlWindowTest : public QObject {
       }
 
       dialog.Actions->setFocus();
-      QVERIFY(!app.remoteControls.Learning());
+      QVERIFY(!app.remoteControls().Learning());
       QTest::keyClick(dialog.Actions, Qt::Key_Home, Qt::ControlModifier);
       QTest::keyClick(dialog.Actions, Qt::Key_Return);  // Enter learns for the current row
-      QVERIFY(app.remoteControls.Learning() == RemoteAction::PlayStop);
+      QVERIFY(app.remoteControls().Learning() == RemoteAction::PlayStop);
       QTest::keyClick(dialog.Actions, Qt::Key_Down);
       QTest::keyClick(dialog.Actions, Qt::Key_Down);
-      QVERIFY(app.remoteControls.Learning() == RemoteAction::PreviousSong);
+      QVERIFY(app.remoteControls().Learning() == RemoteAction::PreviousSong);
       input_.Press(PackShortMsg(0xB0, 64, 0));  // a release teaches nothing
       QCOMPARE(dialog.Actions->item(2, 1)->text(), QStringLiteral("(none)"));
       input_.Press(PackShortMsg(0xB0, 64, 127));
@@ -229,17 +257,17 @@ class RemoteControlWindowTest : public QObject {
 
       input_.Press(NoteOn(61));  // taught already: it tells, and does not toggle Repeat
       QVERIFY(dialog.Status->text().contains("Repeat on/off"));
-      QCOMPARE(app.settings.Repeat, false);
+      QCOMPARE(app.settings().Repeat, false);
 
       QTest::keyClick(&dialog, Qt::Key_Delete);
       QCOMPARE(dialog.Actions->item(2, 1)->text(), QStringLiteral("(none)"));
-      QVERIFY(!app.remoteControls.Assigned(RemoteAction::PreviousSong));
-      QCOMPARE(dialog.btnLearn->shortcut(), QKeySequence(QStringLiteral("Alt+L")));
-      QCOMPARE(dialog.btnClear->shortcut(), QKeySequence(QStringLiteral("Alt+C")));
-      dialog.btnLearn->click();
-      QVERIFY(app.remoteControls.Learning() == RemoteAction::PreviousSong);
+      QVERIFY(!app.remoteControls().Assigned(RemoteAction::PreviousSong));
+      QCOMPARE(dialog.learnButton->shortcut(), QKeySequence(QStringLiteral("Alt+L")));
+      QCOMPARE(dialog.clearButton->shortcut(), QKeySequence(QStringLiteral("Alt+C")));
+      dialog.learnButton->click();
+      QVERIFY(app.remoteControls().Learning() == RemoteAction::PreviousSong);
     }
-    QVERIFY2(!app.remoteControls.Learning(), "closing stops the learning");
+    QVERIFY2(!app.remoteControls().Learning(), "closing stops the learning");
     input_.Press(NoteOn(61));
     QCOMPARE(reachedProgram, std::vector<uint32_t>{NoteOn(61)});
   }

@@ -105,8 +105,8 @@ class SelectDialogTest : public QObject {
     Fixture f({U"one", U"two"});
     SelectDialog dialog(f.songs, &f.main);
     QCOMPARE(dialog.windowTitle(), QString("Select song"));
-    QCOMPARE(dialog.btnExit->text(), QString("OK"));
-    QVERIFY(!dialog.btnExit->isDefault());
+    QCOMPARE(dialog.exitButton->text(), QString("OK"));
+    QVERIFY(!dialog.exitButton->isDefault());
     const Qt::WindowFlags flags = dialog.windowFlags();
     QVERIFY(!(flags & (Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |
                        Qt::WindowMaximizeButtonHint)));
@@ -115,7 +115,7 @@ class SelectDialogTest : public QObject {
     QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
 
     dialog.show();
-    dialog.btnExit->click();
+    dialog.exitButton->click();
     QVERIFY(!dialog.isVisible());
   }
 
@@ -124,7 +124,7 @@ class SelectDialogTest : public QObject {
   void keysTakeOrCancel() {
     using Target = QWidget* (*)(SelectDialog&);
     const Target list = [](SelectDialog& d) -> QWidget* { return d.SongList; };
-    const Target ok = [](SelectDialog& d) -> QWidget* { return d.btnExit; };
+    const Target ok = [](SelectDialog& d) -> QWidget* { return d.exitButton; };
     const Target find = [](SelectDialog& d) -> QWidget* { return d.FindBox; };
     const struct {
       Target target;
@@ -178,7 +178,7 @@ class SelectDialogTest : public QObject {
     f.OpenModal([&](SelectDialog& d) {
       QVERIFY(d.FindBox->text().isEmpty());
       QCOMPARE(shown(d).size(), 5);
-      d.btnExit->click();
+      d.exitButton->click();
     });
   }
 
@@ -201,7 +201,7 @@ class SelectDialogTest : public QObject {
 
   void okWithoutClickShowsTheSameSong() {
     Fixture f({U"b", U"A"});
-    f.OpenModal([](SelectDialog& d) { d.btnExit->click(); });
+    f.OpenModal([](SelectDialog& d) { d.exitButton->click(); });
     QCOMPARE(int{f.songs.CurrentSong}, 1);
     QVERIFY(f.display.title == U"b");
     QVERIFY(!f.songs.FileChanged);
@@ -213,7 +213,7 @@ class SelectDialogTest : public QObject {
       Fixture::ClickRow(d, 2);
       Fixture::ClickRow(d, 0);
       QVERIFY(d.isVisible());
-      d.btnExit->click();
+      d.exitButton->click();
     });
     QCOMPARE(int{f.songs.CurrentSong}, 2);
     QVERIFY(f.display.title == U"A");
@@ -229,11 +229,11 @@ class SelectDialogTest : public QObject {
 
   void listIsKeptUntilDiscarded() {
     Fixture f({U"b", U"A", U"c"});
-    f.OpenModal([](SelectDialog& d) { d.btnExit->click(); });
+    f.OpenModal([](SelectDialog& d) { d.exitButton->click(); });
     SelectDialog* first = f.display.dialog.get();
 
     f.songs.Songs[3].Title = U"quiet";  // no discard: the cached list stays
-    f.OpenModal([](SelectDialog& d) { d.btnExit->click(); });
+    f.OpenModal([](SelectDialog& d) { d.exitButton->click(); });
     QCOMPARE(f.display.dialog.get(), first);
     QCOMPARE(f.Entries(*first), (QStringList{"A", "b", "c"}));
 
@@ -243,7 +243,7 @@ class SelectDialogTest : public QObject {
     f.OpenModal([&f](SelectDialog& d) {
       QCOMPARE(f.Entries(d), (QStringList{"A", "aa", "quiet"}));
       QCOMPARE(d.SongList->selectedItems().value(0)->text(), QString("aa"));
-      d.btnExit->click();
+      d.exitButton->click();
     });
     QCOMPARE(int{f.songs.CurrentSong}, 1);
   }

@@ -14,6 +14,7 @@
 #include "fakes/fake_dialogs.h"
 #include "fakes/fake_midi_out_service.h"
 #include "player/virtual_clock.h"
+#include "window_menus.h"
 
 namespace vamplet {
 
@@ -120,9 +121,9 @@ MainWindow& StageViewTest::Start() {
 void StageViewTest::followsAPerformanceAtThreeSizesWithNothingCut() {
   MainWindow& w = Start();
   Engine& app = w.App();
-  app.settings.Intro = true;
+  app.ChangeSettings([&](Settings& settings) { settings.Intro = true; });
   app.SetTranspose(2);
-  w.mnuViewStage->trigger();
+  test::Action(w, "stageViewAction")->trigger();
   StageWindow& stage = *w.stageWindow;
   QVERIFY(stage.isVisible());
   QVERIFY(stage.isFullScreen());
@@ -157,9 +158,9 @@ void StageViewTest::followsAPerformanceAtThreeSizesWithNothingCut() {
   int post = 0;
   size_t next = 0;
   int checked = 0;
-  const auto toView = app.player.onPosition;
-  app.player.onPosition = [&](const PlayPosition& position) {
-    toView(position);
+  // The window's own watcher, with the checks after it.
+  app.WatchPositions([&](const PlayPosition& position) {
+    stage.Advance(position);
     if (next < std::size(moments) && moments[next].post == post) {
       const Moment& want = moments[next++];
       for (const QSize& size : kSizes) {
@@ -174,8 +175,8 @@ void StageViewTest::followsAPerformanceAtThreeSizesWithNothingCut() {
       }
     }
     ++post;
-  };
-  app.player.TogglePlay();
+  });
+  app.TogglePlay();
   QCOMPARE(checked, static_cast<int>(std::size(moments) * std::size(kSizes)));
   // At the end the view waits for the next Play again.
   QCOMPARE(Shown(stage, "Prompt"), QStringLiteral("Press Play (F5)"));
@@ -187,7 +188,7 @@ void StageViewTest::keysAndTheRemoteOpenAndLeaveItWhileTheMainWindowWorks() {
   Engine& app = w.App();
   w.show();
   QVERIFY(QTest::qWaitForWindowActive(&w));
-  QTest::keyClick(w.frmSong->Song, Qt::Key_F11);
+  QTest::keyClick(w.songWindow->Song, Qt::Key_F11);
   StageWindow& stage = *w.stageWindow;
   QVERIFY(stage.isVisible());
   QTest::keyClick(&stage, Qt::Key_Escape);
@@ -196,22 +197,22 @@ void StageViewTest::keysAndTheRemoteOpenAndLeaveItWhileTheMainWindowWorks() {
   QVERIFY(app.RunRemoteAction(RemoteAction::StageView));
   QVERIFY(stage.isVisible());
   // The main window behind it still works: its Next song shows in the view.
-  w.mnuSongNext->trigger();
+  test::Action(w, "nextSongAction")->trigger();
   stage.Refresh();
   QCOMPARE(Shown(stage, "Title"), QStringLiteral("Caravan"));
   // A remote step first shows where it goes; the second press goes.
   QVERIFY(app.RunRemoteAction(RemoteAction::PreviousSong));
-  QCOMPARE(app.songs.Current()->Title, Text(U"Caravan"));
+  QCOMPARE(app.songs().Current()->Title, Text(U"Caravan"));
   QCOMPARE(Shown(stage, "Prompt"), QStringLiteral("Previous: Blue Bossa (press again to go)"));
   QVERIFY(app.RunRemoteAction(RemoteAction::PreviousSong));
-  QCOMPARE(app.songs.Current()->Title, Text(U"Blue Bossa"));
+  QCOMPARE(app.songs().Current()->Title, Text(U"Blue Bossa"));
   QTRY_COMPARE(Shown(stage, "Title"), QStringLiteral("Blue Bossa"));
 
   QTest::keyClick(&stage, Qt::Key_F11);
   QVERIFY(!stage.isVisible());
   // With the view closed a remote step goes at once, as before.
   QVERIFY(app.RunRemoteAction(RemoteAction::NextSong));
-  QCOMPARE(app.songs.Current()->Title, Text(U"Caravan"));
+  QCOMPARE(app.songs().Current()->Title, Text(U"Caravan"));
 }
 
 }  // namespace vamplet

@@ -25,6 +25,7 @@
 #include "player/virtual_clock.h"
 #include "settings/settings_file.h"
 #include "songs/song_ranges.h"
+#include "window_menus.h"
 
 namespace vamplet {
 
@@ -103,10 +104,10 @@ MainWindow& StageWindowTest::Start() {
 void StageWindowTest::transposeChartIsOneEditTheBoxCanUndo() {
   MainWindow& w = Start();
   Engine& app = w.App();
-  QCOMPARE(app.songs.CurrentSong, 1);
-  QPlainTextEdit* box = w.frmSong->Song;
+  QCOMPARE(app.songs().CurrentSong, 1);
+  QPlainTextEdit* box = w.songWindow->Song;
   const QString written = box->toPlainText();
-  app.songs.FileChanged = false;
+  app.EditSongs([&](SongCollection& songs) { songs.FileChanged = false; });
   QTextCursor caret = box->textCursor();
   caret.setPosition(static_cast<int>(written.indexOf(QStringLiteral("Sing"))));
   box->setTextCursor(caret);
@@ -116,21 +117,21 @@ void StageWindowTest::transposeChartIsOneEditTheBoxCanUndo() {
     d.Flats->setChecked(true);
     d.accept();
   });
-  w.mnuSongTransposeChart->trigger();
+  test::Action(w, "transposeChartAction")->trigger();
   const QString moved = QStringLiteral("{Verse}\n. Bb , Gm7 |{F} Eb/G,F7|\nSing along");
   QCOMPARE(box->toPlainText(), moved);
-  QCOMPARE(ToQString(app.songs.Current()->SongText), QString(moved).replace("\n", "\r\n"));
-  QVERIFY(app.songs.FileChanged);
+  QCOMPARE(ToQString(app.songs().Current()->SongText), QString(moved).replace("\n", "\r\n"));
+  QVERIFY(app.songs().FileChanged);
   // The caret stays on the lyric it was on.
   QCOMPARE(box->textCursor().position(), static_cast<int>(moved.indexOf(QStringLiteral("Sing"))));
 
   box->undo();
   QCOMPARE(box->toPlainText(), written);
-  QCOMPARE(ToQString(app.songs.Current()->SongText), QString(written).replace("\n", "\r\n"));
+  QCOMPARE(ToQString(app.songs().Current()->SongText), QString(written).replace("\n", "\r\n"));
 
   // Cancel changes nothing.
   WhenShown<TransposeChartDialog>([](TransposeChartDialog& d) { d.reject(); });
-  w.mnuSongTransposeChart->trigger();
+  test::Action(w, "transposeChartAction")->trigger();
   QCOMPARE(box->toPlainText(), written);
 }
 
@@ -163,14 +164,14 @@ void StageWindowTest::setListDialogKeysOrderAndSave() {
   dialog.PlayNext->setChecked(true);
   dialog.PauseBeats->setValue(8);
   dialog.Store();
-  QCOMPARE(app.setList.titles(), (std::vector<Text>{U"Beta", U"Alpha"}));
-  QVERIFY(app.preferences.playNextSong);
-  QCOMPARE(app.preferences.nextSongPauseBeats, 8);
+  QCOMPARE(app.setList().titles(), (std::vector<Text>{U"Beta", U"Alpha"}));
+  QVERIFY(app.preferences().playNextSong);
+  QCOMPARE(app.preferences().nextSongPauseBeats, 8);
   // The set list file is written with the chord file, not before.
   QFile file(dir_->filePath(QStringLiteral("chords.setlist")));
   QVERIFY(!file.exists());
-  QVERIFY(app.songs.FileChanged);
-  w.mnuFileSave->trigger();
+  QVERIFY(app.songs().FileChanged);
+  test::Action(w, "saveAction")->trigger();
   QVERIFY(file.open(QIODevice::ReadOnly));
   QCOMPARE(file.readAll(), QByteArray("Beta\nAlpha\n"));
 
@@ -184,26 +185,27 @@ void StageWindowTest::transposeMenuShowsAndRemembersTheShift() {
   {
     MainWindow& w = Start();
     QVERIFY(w.Strip->Transposition->isHidden());
-    QVERIFY(w.mnuTransposeItems[6]->isChecked());  // As written
-    w.mnuTransposeItems[8]->trigger();             // +2
-    QCOMPARE(w.App().preferences.transpose, 2);
+    QVERIFY(test::Choices(w, "transposeMenu")[6]->isChecked());  // As written
+    test::Choices(w, "transposeMenu")[8]->trigger();             // +2
+    QCOMPARE(w.App().preferences().transpose, 2);
     QVERIFY(!w.Strip->Transposition->isHidden());
     QCOMPARE(w.Strip->Transposition->text(), QStringLiteral("+2"));
-    w.mnuTransposeUp->trigger();
+    test::Action(w, "transposeUpAction")->trigger();
     QCOMPARE(w.Strip->Transposition->text(), QStringLiteral("+3"));
-    QVERIFY(w.mnuTransposeItems[9]->isChecked() && !w.mnuTransposeItems[8]->isChecked());
-    for (int i = 0; i < 10; ++i) w.mnuTransposeDown->trigger();
-    QCOMPARE(w.App().preferences.transpose, kMinTranspose);
+    QVERIFY(test::Choices(w, "transposeMenu")[9]->isChecked() &&
+            !test::Choices(w, "transposeMenu")[8]->isChecked());
+    for (int i = 0; i < 10; ++i) test::Action(w, "transposeDownAction")->trigger();
+    QCOMPARE(w.App().preferences().transpose, kMinTranspose);
     QCOMPARE(w.Strip->Transposition->text(), QStringLiteral("-6"));
-    w.mnuTransposeItems[3]->trigger();  // -3
+    test::Choices(w, "transposeMenu")[3]->trigger();  // -3
     w.close();
   }
   // The next start plays at the shift the last one ended with.
   window_.reset();
   MainWindow& w = Start();
-  QCOMPARE(w.App().preferences.transpose, -3);
+  QCOMPARE(w.App().preferences().transpose, -3);
   QCOMPARE(w.Strip->Transposition->text(), QStringLiteral("-3"));
-  QVERIFY(w.mnuTransposeItems[3]->isChecked());
+  QVERIFY(test::Choices(w, "transposeMenu")[3]->isChecked());
 }
 
 void StageWindowTest::nextAndPreviousSongByKey() {
@@ -211,19 +213,20 @@ void StageWindowTest::nextAndPreviousSongByKey() {
   w.show();
   QVERIFY(QTest::qWaitForWindowActive(&w));
   Engine& app = w.App();
-  app.songs.CurrentSong = 2;  // Alpha
-  app.songs.ShowSong();
-  QTest::keyClick(w.frmSong->Song, Qt::Key_PageDown, Qt::ControlModifier);
+  app.EditSongs([&](SongCollection& songs) { songs.CurrentSong = 2; });  // Alpha
+  app.EditSongs([&](SongCollection& songs) { songs.ShowSong(); });
+  QTest::keyClick(w.songWindow->Song, Qt::Key_PageDown, Qt::ControlModifier);
   QCOMPARE(w.Strip->Title->text(), QStringLiteral("Beta"));
-  QTest::keyClick(w.frmSong->Song, Qt::Key_PageDown, Qt::ControlModifier);
+  QTest::keyClick(w.songWindow->Song, Qt::Key_PageDown, Qt::ControlModifier);
   QCOMPARE(w.Strip->Title->text(), QStringLiteral("Gamma"));
-  QTest::keyClick(w.frmSong->Song, Qt::Key_PageUp, Qt::ControlModifier);
+  QTest::keyClick(w.songWindow->Song, Qt::Key_PageUp, Qt::ControlModifier);
   QCOMPARE(w.Strip->Title->text(), QStringLiteral("Beta"));
   // In play mode the keys are locked with the menus.
   w.playControlsEnabled = false;
   w.updateActions();
-  QVERIFY(!w.mnuSongNext->isEnabled() && !w.mnuTransposeUp->isEnabled());
-  QTest::keyClick(w.frmSong->Song, Qt::Key_PageDown, Qt::ControlModifier);
+  QVERIFY(!test::Action(w, "nextSongAction")->isEnabled() &&
+          !test::Action(w, "transposeUpAction")->isEnabled());
+  QTest::keyClick(w.songWindow->Song, Qt::Key_PageDown, Qt::ControlModifier);
   QCOMPARE(w.Strip->Title->text(), QStringLiteral("Beta"));
 }
 
@@ -238,25 +241,29 @@ void StageWindowTest::nextSongOfTheSetListFollowsOnTheTimingThread() {
   MainWindow& w = Start();
   Engine& app = w.App();
   // One beat a measure at the fastest tempo: each song lasts a few tens of milliseconds.
-  for (SongRecord& song : app.songs.Songs) {
-    song.Beats = 1;
-    song.Tempo = kPlayableTempo.highest;
-  }
+  app.EditSongs([](SongCollection& songs) {
+    for (SongRecord& song : songs.Songs) {
+      song.Beats = 1;
+      song.Tempo = kPlayableTempo.highest;
+    }
+  });
   app.ChangeSetList({U"Beta", U"Alpha"});
-  app.preferences.playNextSong = true;
-  app.preferences.nextSongPauseBeats = 1;
-  app.songs.CurrentSong = 3;  // Beta
-  app.songs.ShowSong();
+  app.ChangePreferences([](Preferences& preferences) {
+    preferences.playNextSong = true;
+    preferences.nextSongPauseBeats = 1;
+  });
+  app.EditSongs([&](SongCollection& songs) { songs.CurrentSong = 3; });  // Beta
+  app.EditSongs([&](SongCollection& songs) { songs.ShowSong(); });
 
-  QTest::mouseClick(w.Strip->btnPlay, Qt::LeftButton);
+  QTest::mouseClick(w.Strip->playButton, Qt::LeftButton);
   // Beta ends by itself; the window's thread shows Alpha and starts it; the set list ends.
   QTRY_COMPARE(w.Strip->Title->text(), QStringLiteral("Alpha"));
-  QTRY_VERIFY(!app.player.Playing && w.Strip->btnPlay->text() == QStringLiteral("Play"));
+  QTRY_VERIFY(!app.player().Playing && w.Strip->playButton->text() == QStringLiteral("Play"));
   int starts = 0;
   for (const test::MidiCall& call : midi_->CallsOf("ShortMsg")) starts += call.message == 0xFAu;
   QCOMPARE(starts, 2);
   QCOMPARE(midi_->CallsOf("ShortMsg").back().message, 0xFCu);
-  QVERIFY(w.mnuSong->menuAction()->isEnabled());
+  QVERIFY(test::Menu(w, "songMenu")->menuAction()->isEnabled());
 }
 
 void StageWindowTest::practiceDialogStoresItsValues() {
@@ -276,7 +283,7 @@ void StageWindowTest::practiceDialogStoresItsValues() {
 void StageWindowTest::dialogControlsHaveAccessibleNames() {
   MainWindow& w = Start();
   SetListDialog setList(w.App(), &w);
-  PracticeDialog practice(w.App().preferences, &w);
+  PracticeDialog practice(w.App().preferences(), &w);
   TransposeChartDialog transpose(&w);
   for (QDialog* dialog : std::initializer_list<QDialog*>{&setList, &practice, &transpose}) {
     QVERIFY(!dialog->accessibleName().isEmpty());

@@ -13,6 +13,7 @@
 #include "fakes/fake_dialogs.h"
 #include "fakes/fake_midi_out_service.h"
 #include "player/virtual_clock.h"
+#include "window_menus.h"
 
 namespace vamplet {
 
@@ -64,22 +65,22 @@ void StatusNoticesTest::unknownChordTypeIsUnderlinedAndNamed() {
   MainWindow& w = Start();
   QCOMPARE(w.statusBar()->currentMessage(),
            QStringLiteral("Bbm9 plays as Bb (unknown chord type m9); see Help > Chord names"));
-  const QList<QTextEdit::ExtraSelection> marks = w.frmSong->Song->extraSelections();
+  const QList<QTextEdit::ExtraSelection> marks = w.songWindow->Song->extraSelections();
   QCOMPARE(marks.size(), 1);
   QCOMPARE(marks[0].cursor.selectedText(), QStringLiteral("m9"));
   QCOMPARE(marks[0].format.underlineStyle(), QTextCharFormat::WaveUnderline);
 
   // Under Exact a slash chord's bass is read: only the type before the slash is unknown.
-  w.frmSong->Song->setPlainText(QStringLiteral(".C7x/E|"));
-  QCOMPARE(w.frmSong->Song->extraSelections()[0].cursor.selectedText(), QStringLiteral("7x/E"));
-  w.mnuSetChordExact->trigger();
-  QCOMPARE(w.frmSong->Song->extraSelections()[0].cursor.selectedText(), QStringLiteral("7x"));
+  w.songWindow->Song->setPlainText(QStringLiteral(".C7x/E|"));
+  QCOMPARE(w.songWindow->Song->extraSelections()[0].cursor.selectedText(), QStringLiteral("7x/E"));
+  test::Action(w, "exactChordsAction")->trigger();
+  QCOMPARE(w.songWindow->Song->extraSelections()[0].cursor.selectedText(), QStringLiteral("7x"));
   QCOMPARE(w.statusBar()->currentMessage(),
            QStringLiteral("C7x/E plays as C/E (unknown chord type 7x); see Help > Chord names"));
 
     // Corrected, the mark and the sentence go; a known chord says nothing.
-  w.frmSong->Song->setPlainText(QStringLiteral(".{Intro}C|{Main B}Bbm7|"));
-  QVERIFY(w.frmSong->Song->extraSelections().isEmpty());
+  w.songWindow->Song->setPlainText(QStringLiteral(".{Intro}C|{Main B}Bbm7|"));
+  QVERIFY(w.songWindow->Song->extraSelections().isEmpty());
   QCOMPARE(w.statusBar()->currentMessage(), QString());
 }
 
@@ -87,22 +88,22 @@ void StatusNoticesTest::playTellsOfSectionWordsAndShowsTheSections() {
   MainWindow& w = Start();
   Engine& app = w.App();
   // Generic: the section words do nothing, which Play says once.
-  app.player.TogglePlay();
+  app.TogglePlay();
   QVERIFY(w.statusBar()->currentMessage().startsWith(
       QStringLiteral("The section words of this chart (Intro 1, Main B) do nothing")));
   QVERIFY(w.chartNotices->Sections->isHidden());
   w.statusBar()->clearMessage();
-  app.player.TogglePlay();
+  app.TogglePlay();
   QCOMPARE(w.statusBar()->currentMessage(), QString());
 
   // Under a profile the window shows what plays and what comes next.
-  app.preferences.keyboard = "yamaha";
+  app.ChangePreferences([&](Preferences& preferences) { preferences.keyboard = "yamaha"; });
   QString during;
   clock_.StopAt(clock_.Now() + 930, [&] {
     during = w.chartNotices->Sections->text();
-    app.player.TogglePlay();
+    app.TogglePlay();
   });
-  app.player.TogglePlay();
+  app.TogglePlay();
   QCOMPARE(during, QStringLiteral("Intro 1, next: Main B"));
   QVERIFY(w.chartNotices->Sections->isHidden());  // after Stop nothing is known
 }
@@ -110,23 +111,23 @@ void StatusNoticesTest::playTellsOfSectionWordsAndShowsTheSections() {
 void StatusNoticesTest::seamlessRepeatIsASavedSetting() {
   {
     MainWindow& w = Start();
-    QVERIFY(!w.App().preferences.seamlessRepeat);
-    w.mnuSetSeamless->trigger();
-    QVERIFY(w.App().preferences.seamlessRepeat);
+    QVERIFY(!w.App().preferences().seamlessRepeat);
+    test::Action(w, "seamlessAction")->trigger();
+    QVERIFY(w.App().preferences().seamlessRepeat);
     w.close();
   }
   window_.reset();
   MainWindow& w = Start();
-  QVERIFY(w.App().preferences.seamlessRepeat);
-  emit w.mnuSet->aboutToShow();
-  QVERIFY(w.mnuSetSeamless->isChecked());
+  QVERIFY(w.App().preferences().seamlessRepeat);
+  emit test::Menu(w, "settingsMenu")->aboutToShow();
+  QVERIFY(test::Action(w, "seamlessAction")->isChecked());
 }
 
 void StatusNoticesTest::transpositionStandsLargeBesideTheStrip() {
   MainWindow& w = Start();
   w.show();
-  w.mnuTransposeUp->trigger();
-  w.mnuTransposeUp->trigger();
+  test::Action(w, "transposeUpAction")->trigger();
+  test::Action(w, "transposeUpAction")->trigger();
   QLabel* shown = w.Strip->Transposition;
   QTRY_VERIFY(shown->isVisible());
   QCOMPARE(shown->text(), QStringLiteral("+2"));

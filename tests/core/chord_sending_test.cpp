@@ -9,7 +9,6 @@
 #include "fakes/fake_dialogs.h"
 #include "fakes/fake_key_markers.h"
 #include "fakes/fake_midi_out_service.h"
-#include "fakes/fake_port_menu.h"
 
 namespace vamplet {
 namespace {
@@ -46,7 +45,7 @@ class ChordSendingTest : public ::testing::Test {
  protected:
   void SetUp() override {
     port.names = {"Keyboard"};
-    midi.FillPortMenu();
+    midi.ListPorts();
     midi.OpenChordPort(0);
     port.messages.clear();
   }
@@ -60,8 +59,7 @@ class ChordSendingTest : public ::testing::Test {
   Settings settings;
   Preferences preferences;
   test::FakeDialogs dialogs;
-  test::FakePortMenu menu;
-  Midi midi{port, settings, dialogs, menu};
+  Midi midi{port, settings, dialogs};
   Voicing voicing{types};
   FakeKeyMarkers markers{&journal};
   Conductor conductor{preferences, settings, midi, voicing, markers};

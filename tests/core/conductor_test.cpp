@@ -15,6 +15,7 @@
 #include "player/play_recorder.h"
 #include "player/virtual_clock.h"
 #include "remote/remote_action.h"
+#include "fakes/timed_song.h"
 
 namespace vamplet {
 namespace {
@@ -132,23 +133,20 @@ Text Crlf(std::string_view utf8) {
 // a clock is 20 ms, a measure 960 ms.
 struct Rig {
   explicit Rig(std::string_view chart, const std::string& keyboard) : recorder(clock, Crlf(chart)) {
-    Settings& settings = engine.settings;
-    settings.Intro = false;
-    settings.Fill = false;
-    settings.Repeat = false;
-    settings.ChordPort = 1;
-    engine.preferences.keyboard = keyboard;
-    engine.songs.Songs.resize(2);
-    engine.songs.SongCount = 1;
-    engine.songs.CurrentSong = 1;
-    engine.songs.Songs[1].Beats = 2;
-    engine.songs.Songs[1].Tempo = 125;
-    engine.midi.OpenMidiPorts();
+    engine.ChangeSettings([](Settings& settings) {
+      settings.Intro = false;
+      settings.Fill = false;
+      settings.Repeat = false;
+      settings.ChordPort = 1;
+    });
+    engine.ChangePreferences([&](Preferences& preferences) { preferences.keyboard = keyboard; });
+    engine.HoldOnly(test::TimedSong(2, 125));
+    engine.OpenPorts();
   }
   Lines Play(int32_t selStart = 0, int32_t selLength = 0) {
     recorder.SelectChart(selStart, selLength);
     recorder.Clear();
-    engine.player.TogglePlay();
+    engine.TogglePlay();
     return recorder.Lines();
   }
   int32_t At(std::string_view needle) const {
@@ -241,8 +239,8 @@ TEST(ConductorTest, WhenEachSectionMessageGoesOut) {
 
 TEST(ConductorTest, RepeatStartsEachPassWithItsFirstSection) {
   Rig rig(kSections, "yamaha");
-  rig.engine.settings.Repeat = true;
-  rig.clock.StopAt(2500, [&rig] { rig.engine.player.TogglePlay(); });
+  rig.engine.ChangeSettings([&](Settings& settings) { settings.Repeat = true; });
+  rig.clock.StopAt(2500, [&rig] { rig.engine.TogglePlay(); });
   const int32_t from = rig.At("{Intro");
   const Lines cues = Cues(rig.Play(from, rig.At("F|") + 1 - from));
   const Lines expected = {
@@ -260,10 +258,10 @@ TEST(ConductorTest, RepeatStartsEachPassWithItsFirstSection) {
 TEST(ConductorTest, StopDuringTheIntroSendsNothingMoreAndTheNextPlayStartsItAgain) {
   Rig rig(".{Intro}C|{Fill}F|{Main B}G|\n", "yamaha");
   // Stopped after the fill's measure was read and before its first clock: the fill is dropped.
-  rig.clock.StopAt(930, [&rig] { rig.engine.player.TogglePlay(); });
+  rig.clock.StopAt(930, [&rig] { rig.engine.TogglePlay(); });
   EXPECT_EQ(Cues(rig.Play()),
             (Lines{"0.000 chord F0 43 7E 00 00 7F F7", "0.000 chord FA", "930.000 chord FC"}));
-  rig.clock.StopAt(1500, [&rig] { rig.engine.player.TogglePlay(); });
+  rig.clock.StopAt(1500, [&rig] { rig.engine.TogglePlay(); });
   EXPECT_EQ(Cues(rig.Play()),
             (Lines{"930.000 chord F0 43 7E 00 00 7F F7", "930.000 chord FA", "1500.000 chord FC"}));
 }
@@ -334,7 +332,8 @@ TEST(ConductorTest, ExactChordsGoOutAsTheProfilesChordMessage) {
   };
   for (const Case& c : cases) {
     Rig rig(kChart, c.keyboard);
-    rig.engine.preferences.exactChords = c.exact;
+    rig.engine.ChangePreferences(
+        [&](Preferences& preferences) { preferences.exactChords = c.exact; });
     EXPECT_EQ(ChordLines(rig.Play()), c.lines) << c.name;
   }
 }
@@ -350,15 +349,11 @@ TEST(ConductorTest, ASysExTheChordPortRefusesIsReportedAfterTheSong) {
   RefusingRecorder recorder(clock, Crlf(".{Main A}C|\n"));
   HeadlessSeams headless;
   Engine engine(headless.For(recorder, recorder, clock, recorder));
-  engine.preferences.keyboard = "yamaha";
-  engine.settings.ChordPort = 1;
-  engine.songs.Songs.resize(2);
-  engine.songs.SongCount = 1;
-  engine.songs.CurrentSong = 1;
-  engine.songs.Songs[1].Beats = 2;
-  engine.songs.Songs[1].Tempo = 125;
-  engine.midi.OpenMidiPorts();
-  engine.player.TogglePlay();
+  engine.ChangePreferences([&](Preferences& preferences) { preferences.keyboard = "yamaha"; });
+  engine.ChangeSettings([&](Settings& settings) { settings.ChordPort = 1; });
+  engine.HoldOnly(test::TimedSong(2, 125));
+  engine.OpenPorts();
+  engine.TogglePlay();
   ASSERT_EQ(headless.dialogs.messages.size(), 1u);
   EXPECT_NE(headless.dialogs.messages[0].find(U"stopped taking messages"), Text::npos);
 }

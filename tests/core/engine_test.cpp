@@ -15,14 +15,16 @@
 #include <vector>
 
 #include "chordfile/chord_file.h"
+#include "engine/headless_seams.h"
 #include "fakes/fake_chart_view.h"
 #include "fakes/fake_dialogs.h"
 #include "fakes/fake_key_markers.h"
 #include "fakes/fake_midi_out_service.h"
 #include "fakes/fake_play_controls.h"
-#include "fakes/fake_port_menu.h"
+#include "fakes/shown_port_menu.h"
 #include "fakes/fake_settings_display.h"
 #include "fakes/fake_song_display.h"
+#include "fakes/scripted_listener.h"
 #include "fakes/temp_dir.h"
 #include "player/virtual_clock.h"
 #include "settings/preferences_file.h"
@@ -44,10 +46,6 @@ struct HelpRequest {
 class FakeShell : public ShellWindows {
  public:
   explicit FakeShell(Journal& journal) : journal_(journal) {}
-  void CreateTextSizeItems() override { journal_.push_back("text size items"); }
-  void CheckTextSizeItem(int index, bool checked) override {
-    journal_.push_back("check text size " + std::to_string(index) + (checked ? " on" : " off"));
-  }
   void SizeMainWindow() override { journal_.push_back("size window"); }
   void BuildKeyboard() override { journal_.push_back("keyboard"); }
   void ShowSongWindow() override { journal_.push_back("song window"); }
@@ -121,16 +119,6 @@ class JournalMidi : public test::FakeMidiOutService {
   Journal& journal_;
 };
 
-// Shows the settings as the window does: the channel check through the MIDI module.
-class ProgramSettingsDisplay : public SettingsDisplay {
- public:
-  void CheckFingeringMenu() override {}
-  void CheckTextSizeMenu() override {}
-  void CheckChannelMenu() override { app->midi.CheckChannelMenu(); }
-  void ShowCheckBoxes() override {}
-  Engine* app = nullptr;
-};
-
 // A fresh program on fakes in its own empty directory.
 class ApplicationTest : public ::testing::Test {
  protected:
@@ -140,18 +128,19 @@ class ApplicationTest : public ::testing::Test {
   }
 
   // A new run of the program, as a new process would start it.
-  InlinePerformance host_;
-  ImmediateUiQueue ui_;
 
   Engine& Start() {
     journal.clear();
     app_.reset();
-    app_ = std::make_unique<Engine>(Seams{dialogs, songDisplay, chart, markers, portMenu,
-                                          settingsDisplay_, controls, clock, midi_, shell, host_,
-                                          ui_});
-    settingsDisplay_.app = app_.get();
-    app_->recovery.SetFolder(RecoveryFolder());
-    app_->OfferRecovery = [this](const std::vector<RecoveryEntry>& left) { offered = left; };
+    app_ = std::make_unique<Engine>(headless_.For(
+        chart, markers, clock, midi_,
+        {.dialogs = &dialogs,
+         .display = &songDisplay,
+         .controls = &controls,
+         .shell = &shell,
+         .listener = &listener}));
+    portMenu = std::make_unique<test::ShownPortMenu>(app_->midi());
+    app_->SetRecoveryFolder(RecoveryFolder());
     app_->Startup(Dir());
     return *app_;
   }
@@ -170,42 +159,41 @@ class ApplicationTest : public ::testing::Test {
   JournalSongDisplay songDisplay{journal};
   test::FakeChartView chart;
   test::FakeKeyMarkers markers;
-  test::FakePortMenu portMenu;
+  std::unique_ptr<test::ShownPortMenu> portMenu;
   test::FakePlayControls controls;
   VirtualClock clock;
   FakeShell shell{journal};
+  test::ScriptedListener listener;
   // What the last start offered to recover.
-  std::vector<RecoveryEntry> offered;
+  std::vector<RecoveryEntry>& offered = listener.offered;
   JournalMidi& Midi() { return midi_; }
 
  private:
   test::TempDir dir_{"vamplet-app"};
   JournalMidi midi_{journal};
-  ProgramSettingsDisplay settingsDisplay_;
+  HeadlessSeams headless_;
   std::unique_ptr<Engine> app_;
 };
 
 TEST_F(ApplicationTest, FirstStartInAnEmptyDirectory) {
   Engine& app = Start();
 
-  EXPECT_EQ(app.settings.ProgramDir, Dir() + U"/");
-  EXPECT_EQ(app.HelpFile, Dir() + U"/rifflo.hlp");
-  EXPECT_EQ(app.songs.SongCount, 1);
-  EXPECT_EQ(app.songs.CurrentSong, 1);
+  EXPECT_EQ(app.settings().ProgramDir, Dir() + U"/");
+  EXPECT_EQ(app.HelpFile(), Dir() + U"/rifflo.hlp");
+  EXPECT_EQ(app.songs().SongCount, 1);
+  EXPECT_EQ(app.songs().CurrentSong, 1);
   EXPECT_EQ(songDisplay.title, U"");
   EXPECT_EQ(songDisplay.beats, U"4");
   EXPECT_EQ(songDisplay.tempo, U"120");
-  EXPECT_EQ(app.settings.ChordFileName, U"");
-  EXPECT_FALSE(app.songs.FileChanged);
+  EXPECT_EQ(app.settings().ChordFileName, U"");
+  EXPECT_FALSE(app.songs().FileChanged);
   // A missing settings file clears all four boxes, whatever their design values.
-  EXPECT_FALSE(app.settings.Intro || app.settings.Fill || app.settings.Chords ||
-               app.settings.Repeat);
-  EXPECT_EQ(portMenu.portCaptions[0], U"Device not enabled");
-  EXPECT_EQ(portMenu.CheckedPorts(), std::vector<int>{0});
-  EXPECT_EQ(portMenu.CheckedChannels(), std::vector<int>{0});
-  EXPECT_EQ(std::count_if(journal.begin(), journal.end(),
-                          [](const std::string& e) { return e.ends_with(" on"); }),
-            0);
+  EXPECT_FALSE(app.settings().Intro || app.settings().Fill || app.settings().Chords ||
+               app.settings().Repeat);
+  EXPECT_EQ(portMenu->PortCaptions()[0], U"Device not enabled");
+  EXPECT_EQ(portMenu->CheckedPorts(), std::vector<int>{0});
+  EXPECT_EQ(portMenu->CheckedChannels(), std::vector<int>{0});
+  EXPECT_EQ(TextSizeItem(app.settings().TextSize), -1) << "no text size is checked";
   // No chord port, only the mapper for the clicks.
   EXPECT_EQ(Midi().CallsOf("Open").size(), 1u);
   EXPECT_EQ(Midi().CallsOf("Open")[0].arg, MIDI_MAPPER);
@@ -219,15 +207,14 @@ TEST_F(ApplicationTest, StartUpRunsItsStepsInOrder) {
   Start();
 
   // The window shows before the ports open: the built-in synthesizer takes its time.
-  const std::vector<std::string> order = {"text size items", "size window", "keyboard",
-                                          "song window",     "open 1",      "open -1",
-                                          "about splash"};
+  const std::vector<std::string> order = {"size window", "keyboard", "song window",
+                                          "open 1",      "open -1",  "about splash"};
   for (size_t i = 1; i < order.size(); ++i)
     EXPECT_LT(Position(order[i - 1]), Position(order[i])) << order[i - 1] << " before " << order[i];
   EXPECT_EQ(journal.back(), "about splash");
   // The stored port is checked once the port menu is filled.
-  EXPECT_EQ(portMenu.portCaptions[2], U"Keyboard");
-  EXPECT_EQ(portMenu.CheckedPorts(), std::vector<int>{2});
+  EXPECT_EQ(portMenu->PortCaptions()[2], U"Keyboard");
+  EXPECT_EQ(portMenu->CheckedPorts(), std::vector<int>{2});
 }
 
 TEST_F(ApplicationTest, StartsWithTheStoredSettingsAndTheLastChordFile) {
@@ -246,14 +233,14 @@ TEST_F(ApplicationTest, StartsWithTheStoredSettingsAndTheLastChordFile) {
 
   Engine& app = Start();
 
-  EXPECT_EQ(app.songs.SongCount, 2);
+  EXPECT_EQ(app.songs().SongCount, 2);
   EXPECT_EQ(songDisplay.title, U"Blue song");
   EXPECT_EQ(songDisplay.tempo, U"96");
-  EXPECT_EQ(app.settings.Fingering, Fingering::SingleFingerYamaha);
-  EXPECT_EQ(app.settings.TextSize, 28);
-  EXPECT_EQ(portMenu.CheckedChannels(), std::vector<int>{9});
-  EXPECT_FALSE(app.settings.Intro);
-  EXPECT_TRUE(app.settings.Repeat);
+  EXPECT_EQ(app.settings().Fingering, Fingering::SingleFingerYamaha);
+  EXPECT_EQ(app.settings().TextSize, 28);
+  EXPECT_EQ(portMenu->CheckedChannels(), std::vector<int>{9});
+  EXPECT_FALSE(app.settings().Intro);
+  EXPECT_TRUE(app.settings().Repeat);
   // The size chosen in the last run is the chart's from the start, not only checked.
   EXPECT_EQ(std::count(journal.begin(), journal.end(), "font 28"), 1);
 }
@@ -264,8 +251,8 @@ TEST_F(ApplicationTest, ShutDownAsksFirstThenWritesSettingsThenClosesThePorts) {
   stored.ChordPort = 1;
   ASSERT_TRUE(WriteSettings(stored).ok());
   Engine& app = Start();
-  app.editor.StyleEdited(U"Swing");
-  ASSERT_TRUE(app.songs.FileChanged);
+  app.EditSong([&](SongEditor& editor, ValueDrag&) { editor.StyleEdited(U"Swing"); });
+  ASSERT_TRUE(app.songs().FileChanged);
   dialogs.answers = {MsgAnswer::Yes};
   dialogs.paths = {Dir() + U"/session"};
   fs::remove(songDisplay.settingsFile);
@@ -276,7 +263,7 @@ TEST_F(ApplicationTest, ShutDownAsksFirstThenWritesSettingsThenClosesThePorts) {
   EXPECT_EQ(journal, (Journal{"message Chord file has been changed, save it?",
                               "discard list, settings written", "close 0", "close -1", "quit"}));
   // The name chosen in the save dialog is the one the settings file records.
-  EXPECT_EQ(app.settings.ChordFileName, Dir() + U"/session.crd");
+  EXPECT_EQ(app.settings().ChordFileName, Dir() + U"/session.crd");
   Settings written;
   written.ProgramDir = Dir() + U"/";
   test::FakeSettingsDisplay display(written);
@@ -290,8 +277,30 @@ TEST_F(ApplicationTest, ShutDownAsksFirstThenWritesSettingsThenClosesThePorts) {
 
   // The next start opens the collection that was saved at exit.
   Engine& next = Start();
-  EXPECT_EQ(next.songs.Songs[1].Style, U"Swing");
-  EXPECT_FALSE(next.songs.FileChanged);
+  EXPECT_EQ(next.songs().Songs[1].Style, U"Swing");
+  EXPECT_FALSE(next.songs().FileChanged);
+}
+
+// The window's title follows what the listener is told: once for each change of the file's
+// name or of the mark of unsaved changes, never for an edit that leaves both as they were.
+TEST_F(ApplicationTest, TheListenerHearsEachChangeOfTheCollectionStateOnce) {
+  Engine& app = Start();
+  EXPECT_EQ(listener.collectionStateChanges, 1) << "the state after start-up";
+  const auto retitle = [&app](const Text& title) {
+    app.EditSong([&title](SongEditor& editor, ValueDrag&) { editor.TitleEdited(title); });
+  };
+  retitle(U"");
+  EXPECT_EQ(listener.collectionStateChanges, 1) << "an edit that changes nothing";
+  retitle(U"First");
+  retitle(U"Erste");
+  EXPECT_EQ(listener.collectionStateChanges, 2);
+  dialogs.paths = {Dir() + U"/gig"};
+  app.SaveFile();
+  EXPECT_EQ(app.settings().ChordFileName, Dir() + U"/gig.crd");
+  EXPECT_FALSE(app.songs().FileChanged);
+  EXPECT_EQ(listener.collectionStateChanges, 3) << "named and saved: told once";
+  app.NewFile();
+  EXPECT_EQ(listener.collectionStateChanges, 4) << "the file's name went";
 }
 
 // The song on display at the end comes back at the next start: by its number while that
@@ -303,20 +312,22 @@ TEST_F(ApplicationTest, TheLastSongShownComesBackAtTheNextStart) {
   stored.ChordFileName = Dir() + U"/gig.crd";
   ASSERT_TRUE(WriteSettings(stored).ok());
   Engine& app = Start();
-  app.songs.CurrentSong = 3;
-  app.songs.ShowSong();
+  app.EditSongs([&](SongCollection& songs) {
+    songs.CurrentSong = 3;
+    songs.ShowSong();
+  });
   app.Shutdown();
   const Engine& next = Start();
-  EXPECT_EQ(next.songs.CurrentSong, 3);
+  EXPECT_EQ(next.songs().CurrentSong, 3);
   EXPECT_EQ(songDisplay.title, U"Three");
-  EXPECT_FALSE(next.songs.FileChanged);
+  EXPECT_FALSE(next.songs().FileChanged);
 
   WriteFile("gig.crd", "T:Three\r\nT:One\r\n");  // edited elsewhere meanwhile
-  EXPECT_EQ(Start().songs.CurrentSong, 1);
+  EXPECT_EQ(Start().songs().CurrentSong, 1);
   EXPECT_EQ(songDisplay.title, U"Three");
 
   WriteFile("gig.crd", "T:One\r\nT:Two\r\n");  // the song has gone: the first shows
-  EXPECT_EQ(Start().songs.CurrentSong, 1);
+  EXPECT_EQ(Start().songs().CurrentSong, 1);
 
   WriteFile("other.crd", "T:One\r\nT:Two\r\nT:Three\r\n");
   stored.ChordFileName = Dir() + U"/other.crd";
@@ -326,14 +337,14 @@ TEST_F(ApplicationTest, TheLastSongShownComesBackAtTheNextStart) {
   remembered.lastSongTitle = "Three";
   remembered.lastSongNumber = 3;
   ASSERT_TRUE(WritePreferences(Dir() + U"/", remembered).ok());
-  EXPECT_EQ(Start().songs.CurrentSong, 1);
+  EXPECT_EQ(Start().songs().CurrentSong, 1);
 }
 
 TEST_F(ApplicationTest, ShutDownWithAnUnchangedCollectionAsksNothing) {
   Engine& app = Start();
   app.Exit();
   EXPECT_TRUE(dialogs.messages.empty());
-  EXPECT_TRUE(fs::exists(fs::path(ToUtf8(app.settings.ProgramDir + kSettingsFileName))));
+  EXPECT_TRUE(fs::exists(fs::path(ToUtf8(app.settings().ProgramDir + kSettingsFileName))));
   EXPECT_EQ(journal.back(), "quit");
 }
 
@@ -349,7 +360,7 @@ TEST_F(ApplicationTest, ShutDownDuringPlaybackReleasesTheChordAndStopsBeforeTheP
   clock.StopAt(3000, [&app] { app.Shutdown(); });
   journal.clear();
 
-  app.player.TogglePlay();
+  app.TogglePlay();
 
   const auto quit = std::find(journal.begin(), journal.end(), "quit");
   ASSERT_NE(quit, journal.end());
@@ -371,11 +382,11 @@ TEST_F(ApplicationTest, ShutDownDuringPlaybackStopsTheKeyboardBeforeAsking) {
   ASSERT_TRUE(WriteSettings(stored).ok());
   Engine& app = Start();
   chart.text = test::FakeChartView::Crlf(".C|F|G|C|");
-  app.songs.FileChanged = true;
+  app.EditSongs([&](SongCollection& songs) { songs.FileChanged = true; });
   clock.StopAt(3000, [&app] { app.Shutdown(); });
   journal.clear();
 
-  app.player.TogglePlay();
+  app.TogglePlay();
 
   const size_t question = Position("message Chord file has been changed, save it?");
   ASSERT_LT(question, journal.size());
@@ -392,7 +403,7 @@ TEST_F(ApplicationTest, CancelOnTheQuestionKeepsTheProgramRunning) {
   stored.ChordPort = 1;
   ASSERT_TRUE(WriteSettings(stored).ok());
   Engine& app = Start();
-  app.editor.StyleEdited(U"Swing");
+  app.EditSong([&](SongEditor& editor, ValueDrag&) { editor.StyleEdited(U"Swing"); });
   fs::remove(songDisplay.settingsFile);
   dialogs.answers = {MsgAnswer::Cancel};
   journal.clear();
@@ -401,8 +412,8 @@ TEST_F(ApplicationTest, CancelOnTheQuestionKeepsTheProgramRunning) {
 
   EXPECT_EQ(journal, Journal{"message Chord file has been changed, save it?"});
   EXPECT_FALSE(fs::exists(songDisplay.settingsFile));
-  EXPECT_TRUE(app.songs.FileChanged);
-  EXPECT_NE(app.midi.ChordPortHandle(), kClosedHandle);
+  EXPECT_TRUE(app.songs().FileChanged);
+  EXPECT_NE(app.midi().ChordPortHandle(), kClosedHandle);
   // Closing again asks again, and this time the program ends.
   EXPECT_TRUE(app.Shutdown());
   EXPECT_EQ(journal.back(), "quit");
@@ -412,7 +423,7 @@ TEST_F(ApplicationTest, SessionSaveWritesTheSettingsAndAsksOnlyWhenAllowed) {
   for (const bool mayAsk : {true, false}) {
     SCOPED_TRACE(mayAsk ? "interaction allowed" : "no interaction");
     Engine& app = Start();
-    app.editor.StyleEdited(U"Swing");
+    app.EditSong([&](SongEditor& editor, ValueDrag&) { editor.StyleEdited(U"Swing"); });
     fs::remove(songDisplay.settingsFile);
     dialogs.messages.clear();
     dialogs.answers = {MsgAnswer::Cancel};
@@ -424,16 +435,16 @@ TEST_F(ApplicationTest, SessionSaveWritesTheSettingsAndAsksOnlyWhenAllowed) {
     EXPECT_EQ(dialogs.messages.size(), mayAsk ? 1u : 0u);
     EXPECT_TRUE(fs::exists(songDisplay.settingsFile));
     // The program goes on as it was: no shut-down, the ports open, the change kept.
-    EXPECT_FALSE(app.ShuttingDown);
+    EXPECT_FALSE(app.ShuttingDown());
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "quit"), 0);
     EXPECT_TRUE(Midi().CallsOf("Close").empty());
-    EXPECT_TRUE(app.songs.FileChanged);
+    EXPECT_TRUE(app.songs().FileChanged);
   }
 }
 
 TEST_F(ApplicationTest, ShutDownWithoutInteractionKeepsARecoveryCopyTheNextStartOffers) {
   Engine& app = Start();
-  app.editor.TitleEdited(U"Unsaved");
+  app.EditSong([&](SongEditor& editor, ValueDrag&) { editor.TitleEdited(U"Unsaved"); });
   app.Shutdown(false);
   EXPECT_TRUE(dialogs.messages.empty());
   EXPECT_EQ(journal.back(), "quit");
@@ -453,29 +464,31 @@ TEST_F(ApplicationTest, StartUpOffersALeftOverCollectionAndRestoreNamesItAfterIt
   ASSERT_TRUE(WriteSettings(stored).ok());
   Engine& died = Start();
   EXPECT_TRUE(offered.empty());
-  died.editor.TitleEdited(U"Edited");
-  died.autosave.Poll();
+  died.EditSong([&](SongEditor& editor, ValueDrag&) { editor.TitleEdited(U"Edited"); });
+  (void)died.PollAutosave();
   clock.WaitUntil(clock.Now() + kAutosaveQuietMs);
-  ASSERT_TRUE(died.autosave.Poll().wrote);
+  (void)died.PollAutosave();  // writes the recovery file the next start offers
 
   Engine& app = Start();  // the first engine goes without a shut-down, as a killed process
   ASSERT_EQ(offered.size(), 1u);
   EXPECT_EQ(offered[0].Name(), U"chords.crd");
-  EXPECT_EQ(app.songs.Songs[1].Title, U"On disk");
+  EXPECT_EQ(app.songs().Songs[1].Title, U"On disk");
 
-  ASSERT_TRUE(app.recoveryCommands.Restore(offered[0]).ok());
-  EXPECT_EQ(app.songs.Songs[1].Title, U"Edited");
+  Outcome restored = Outcome::Cancelled();
+  app.UseRecovery([&](RecoveryCommands& commands) { restored = commands.Restore(offered[0]); });
+  ASSERT_TRUE(restored.ok());
+  EXPECT_EQ(app.songs().Songs[1].Title, U"Edited");
   EXPECT_EQ(songDisplay.title, U"Edited");
-  EXPECT_TRUE(app.songs.FileChanged);
-  EXPECT_EQ(app.settings.ChordFileName, Dir() + U"/chords.crd");
+  EXPECT_TRUE(app.songs().FileChanged);
+  EXPECT_EQ(app.settings().ChordFileName, Dir() + U"/chords.crd");
   // The collection moved into this copy's own recovery file; nothing is left over.
   EXPECT_FALSE(fs::exists(ToUtf8(offered[0].path)));
-  EXPECT_TRUE(app.recovery.Left().empty());
-  ASSERT_EQ(app.recovery.List().size(), 1u);
-  EXPECT_TRUE(app.recovery.List()[0].running);
+  EXPECT_TRUE(app.recovery().Left().empty());
+  ASSERT_EQ(app.recovery().List().size(), 1u);
+  EXPECT_TRUE(app.recovery().List()[0].running);
 
   // A save writes it to the chord file on purpose; a clean exit leaves no recovery file.
-  app.files.SaveFile();
+  app.SaveFile();
   EXPECT_EQ(test::ReadBytes(Dir() + U"/chords.crd").substr(0, 10), "T:Edited\r\n");
   app.Shutdown();
   EXPECT_TRUE(fs::is_empty(fs::path(ToUtf8(RecoveryFolder()))));
@@ -505,8 +518,8 @@ TEST_F(ApplicationTest, ASessionEndWithoutARecoveryFolderKeepsACopyInTheTemporar
   const std::string restore = oldTemp ? oldTemp : "";
   ::setenv("TMPDIR", ToUtf8(Dir()).c_str(), 1);
   Engine& app = Start();
-  app.recovery.SetFolder(Dir() + U"/taken/recovery");
-  app.editor.TitleEdited(U"Unsaved");
+  app.SetRecoveryFolder(Dir() + U"/taken/recovery");
+  app.EditSong([&](SongEditor& editor, ValueDrag&) { editor.TitleEdited(U"Unsaved"); });
   app.Shutdown(false);
   if (oldTemp) {
     ::setenv("TMPDIR", restore.c_str(), 1);
@@ -526,10 +539,11 @@ TEST_F(ApplicationTest, ASessionEndWithoutARecoveryFolderKeepsACopyInTheTemporar
 TEST_F(ApplicationTest, AnAutosaveThatCannotBeWrittenIsToldOnce) {
   WriteFile("taken", "a file where the recovery folder would go");
   Engine& app = Start();
-  app.recovery.SetFolder(Dir() + U"/taken/recovery");
+  app.SetRecoveryFolder(Dir() + U"/taken/recovery");
   dialogs.messages.clear();
   for (int edit = 0; edit < 3; ++edit) {
-    app.editor.TitleEdited(U"Edit " + NumberText(edit));
+    app.EditSong(
+        [&](SongEditor& editor, ValueDrag&) { editor.TitleEdited(U"Edit " + NumberText(edit)); });
     for (double end = clock.Now() + 2 * kAutosaveIntervalMs; clock.Now() < end;)
       clock.WaitUntil(clock.Now() + app.PollAutosave());
   }
@@ -545,30 +559,35 @@ TEST_F(ApplicationTest, ALeftOverCollectionIsSavedElsewhereOrDiscardedOnlyWhenCh
   for (const bool saveAs : {true, false}) {
     SCOPED_TRACE(saveAs ? "save as" : "discard");
     Engine& died = Start();
-    died.editor.TitleEdited(U"Kept");
-    ASSERT_TRUE(died.autosave.WriteNow().ok());
+    died.EditSong([&](SongEditor& editor, ValueDrag&) { editor.TitleEdited(U"Kept"); });
+    ASSERT_TRUE(died.WriteRecoveryNow().ok());
     Engine& app = Start();
     ASSERT_EQ(offered.size(), 1u);
     const RecoveryEntry entry = offered[0];
     const Text target = Dir() + (saveAs ? U"/saved" : U"/not-saved");
     // A cancelled file dialog, or No to the question, keeps it.
     dialogs.answers = {MsgAnswer::No};
-    EXPECT_TRUE((saveAs ? app.recoveryCommands.SaveAs(entry)
-                        : app.recoveryCommands.Discard(entry)).cancelled());
-    ASSERT_EQ(app.recovery.Left().size(), 1u);
+    const auto decide = [&app, &entry, saveAs] {
+      Outcome decided = Outcome::Cancelled();
+      app.UseRecovery([&](RecoveryCommands& commands) {
+        decided = saveAs ? commands.SaveAs(entry) : commands.Discard(entry);
+      });
+      return decided;
+    };
+    EXPECT_TRUE(decide().cancelled());
+    ASSERT_EQ(app.recovery().Left().size(), 1u);
 
     dialogs.answers = {MsgAnswer::Yes};
     dialogs.paths = {target};
-    ASSERT_TRUE((saveAs ? app.recoveryCommands.SaveAs(entry)
-                        : app.recoveryCommands.Discard(entry)).ok());
-    EXPECT_TRUE(app.recovery.Left().empty());
+    ASSERT_TRUE(decide().ok());
+    EXPECT_TRUE(app.recovery().Left().empty());
     EXPECT_EQ(fs::exists(ToUtf8(target + U".crd")), saveAs);
     if (saveAs) {
       EXPECT_EQ(test::ReadBytes(target + U".crd").substr(0, 8), "T:Kept\r\n");
     }
     // The collection on display was not touched.
-    EXPECT_EQ(app.songs.Songs[1].Title, U"");
-    EXPECT_FALSE(app.songs.FileChanged);
+    EXPECT_EQ(app.songs().Songs[1].Title, U"");
+    EXPECT_FALSE(app.songs().FileChanged);
     app.Shutdown();
   }
 }
@@ -580,20 +599,20 @@ TEST_F(ApplicationTest, AStartWithoutSoundKeepsTheChosenPortForTheNextStart) {
   ASSERT_TRUE(WriteSettings(stored).ok());
   Midi().openResults = {{0, MidiResult::NotReady}, {MIDI_MAPPER, MidiResult::NotReady}};
   Engine& silent = Start();
-  EXPECT_EQ(silent.midi.ChordPortHandle(), kClosedHandle);
-  EXPECT_EQ(portMenu.CheckedPorts(), std::vector<int>{0});
+  EXPECT_EQ(silent.midi().ChordPortHandle(), kClosedHandle);
+  EXPECT_EQ(portMenu->CheckedPorts(), std::vector<int>{0});
   ASSERT_EQ(dialogs.messages.size(), 1u);
   silent.Shutdown();
 
   Midi().openResults.clear();
   Engine& next = Start();
-  EXPECT_EQ(next.settings.ChordPort, 1);
-  EXPECT_EQ(Midi().DeviceOf(next.midi.ChordPortHandle()), 0);
+  EXPECT_EQ(next.settings().ChordPort, 1);
+  EXPECT_EQ(Midi().DeviceOf(next.midi().ChordPortHandle()), 0);
 }
 
 TEST_F(ApplicationTest, AFailedSettingsWriteIsShownAndTheShutDownGoesOn) {
   Engine& app = Start();
-  app.settings.ProgramDir = Dir() + U"/missing/";
+  app.ChangeSettings([&](Settings& settings) { settings.ProgramDir = Dir() + U"/missing/"; });
   app.Shutdown();
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Warning);
@@ -603,13 +622,17 @@ TEST_F(ApplicationTest, AFailedSettingsWriteIsShownAndTheShutDownGoesOn) {
 
 TEST_F(ApplicationTest, TheCurrentSongExportsAsTheMidiFileOfItsPerformance) {
   Engine& app = Start();
-  SongRecord& song = app.songs.Songs[app.songs.CurrentSong];
-  song.Title = U"Marked";
-  song.SongText = U".{Main B}Db|G7/B|";
-  song.Beats = 2;
-  app.preferences.keyboard = "yamaha";
+  app.EditSongs([](SongCollection& songs) {
+    SongRecord& song = *songs.Current();
+    song.Title = U"Marked";
+    song.SongText = U".{Main B}Db|G7/B|";
+    song.Beats = 2;
+  });
+  app.ChangePreferences([&](Preferences& preferences) { preferences.keyboard = "yamaha"; });
   app.ChooseExactChords();
-  app.settings.Repeat = true;  // a file has an end: the export plays once
+  app.ChangeSettings([&](Settings& settings) {
+    settings.Repeat = true;
+  });  // a file has an end: the export plays once
   const Text path = Dir() + U"/marked.mid";
   ASSERT_TRUE(app.ExportMidiFile(path).ok());
   const std::string bytes = test::ReadBytes(path);
@@ -626,8 +649,8 @@ TEST_F(ApplicationTest, TheCurrentSongExportsAsTheMidiFileOfItsPerformance) {
 
   // Under Exact the chord message goes into the file with the chord's notes beside it, which
   // an ordinary player sounds: C as F0 43 7E 02 31 00 7F 7F F7 and as C E G on channel 1.
-  song.SongText = U".C|";
-  app.settings.Chords = true;
+  app.EditSongs([](SongCollection& songs) { songs.Current()->SongText = U".C|"; });
+  app.ChangeSettings([&](Settings& settings) { settings.Chords = true; });
   ASSERT_TRUE(app.ExportMidiFile(path).ok());
   const std::string exact = test::ReadBytes(path);
   EXPECT_NE(exact.find(std::string("\xF0\x08\x43\x7E\x02\x31\x00\x7F\x7F\xF7", 10)),
@@ -635,26 +658,25 @@ TEST_F(ApplicationTest, TheCurrentSongExportsAsTheMidiFileOfItsPerformance) {
   for (const char* note : {"\x90\x24\x64", "\x90\x28\x64", "\x90\x2B\x64", "\x80\x24\x64"})
     EXPECT_NE(exact.find(note), std::string::npos) << int(static_cast<unsigned char>(note[1]));
 
-  song.Tempo = 0;
+  app.EditSongs([](SongCollection& songs) { songs.Current()->Tempo = 0; });
   EXPECT_TRUE(app.ExportMidiFile(Dir() + U"/none.mid").failed());
 }
 
 TEST_F(ApplicationTest, FingeringAndTextSizeMenus) {
   Engine& app = Start();
   app.ChooseFingering(Fingering::ThreeFingerInverted);
-  EXPECT_EQ(app.settings.Fingering, Fingering::ThreeFingerInverted);
+  EXPECT_EQ(app.settings().Fingering, Fingering::ThreeFingerInverted);
   app.ChooseFingering(Fingering::SingleFingerRoland);
-  EXPECT_EQ(app.settings.Fingering, Fingering::SingleFingerRoland);
-  EXPECT_FALSE(app.songs.FileChanged);
+  EXPECT_EQ(app.settings().Fingering, Fingering::SingleFingerRoland);
+  EXPECT_FALSE(app.songs().FileChanged);
 
   journal.clear();
   app.ChooseTextSize(4);
-  EXPECT_EQ(app.settings.TextSize, 20);
-  ASSERT_EQ(journal.size(), 10u);
-  for (int i = 0; i < 8; ++i)
-    EXPECT_EQ(journal[i], "check text size " + std::to_string(i) + " off");
-  EXPECT_EQ(journal[8], "font 20");
-  EXPECT_EQ(journal[9], "check text size 4 on");
+  EXPECT_EQ(app.settings().TextSize, 20);
+  EXPECT_EQ(TextSizeItem(app.settings().TextSize), 4);
+  EXPECT_EQ(journal, Journal{"font 20"});
+  app.ChooseTextSize(8);
+  EXPECT_EQ(app.settings().TextSize, 20) << "no item 8";
 }
 
 TEST_F(ApplicationTest, HelpRequestsPassFileCommandAndContext) {

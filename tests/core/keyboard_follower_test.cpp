@@ -85,18 +85,19 @@ class KeyboardClockCaptions : public KeyboardClockDisplay {
 
 struct FollowRig : Rig {
   FollowRig() : Rig(kChart) {
-    engine.preferences.followKeyboardClock = true;
-    engine.follower.SetDisplay(&captions);
+    engine.ChangePreferences(
+        [&](Preferences& preferences) { preferences.followKeyboardClock = true; });
+    engine.ShowKeyboardClockOn(&captions);
   }
   // The keyboard's messages as the window's thread and the timing thread get them.
   Lines Follow(std::vector<ClockMessage> messages, int32_t selStart = 0, int32_t selLength = 0) {
     ScriptedClockInput script(clock, std::move(messages));
-    engine.follower.UseInput(script);
+    engine.FollowClockFrom(script);
     recorder.SelectChart(selStart, selLength);
     recorder.Clear();
     while (const std::optional<ClockMessage> message = script.AwaitNext())
-      engine.follower.Transport(*message);
-    engine.follower.UseInput(engine.clockInbox);
+      engine.Transport(*message);
+    engine.UseOwnClockInput();
     return recorder.Lines();
   }
   KeyboardClockCaptions captions{clock};
@@ -257,8 +258,9 @@ TEST(KeyboardFollowerTest, EachChordFollowsTheIncomingClockThatEndsTheBeatBefore
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     FollowRig rig;
-    rig.settings.Repeat = c.repeat;
-    rig.engine.preferences.seamlessRepeat = c.seamless;
+    rig.engine.ChangeSettings([&](Settings& settings) { settings.Repeat = c.repeat; });
+    rig.engine.ChangePreferences(
+        [&](Preferences& preferences) { preferences.seamlessRepeat = c.seamless; });
     const int32_t selStart = c.selection.empty() ? 0 : rig.At(c.selection);
     const Lines lines = rig.Follow(c.script, selStart, c.selection.empty() ? 0 : 1);
     Lines expected;
@@ -267,7 +269,7 @@ TEST(KeyboardFollowerTest, EachChordFollowsTheIncomingClockThatEndsTheBeatBefore
     // The keyboard keeps the clock: nothing of the program's own goes out.
     for (const char* kind : {"chord F8", "chord FA", "chord FB", "chord FC"})
       EXPECT_TRUE(OfKind(lines, kind).empty()) << kind;
-    EXPECT_FALSE(rig.player.Playing);
+    EXPECT_FALSE(rig.engine.player().Playing);
   }
 }
 
@@ -292,28 +294,30 @@ TEST(KeyboardFollowerTest, StopButtonReleasesTheChordAndSendsNoStop) {
   EXPECT_EQ(ChordChanges(lines), (Lines{Stamp(0, "C"), Stamp(300, "release")}));
   EXPECT_TRUE(OfKind(lines, "chord FC").empty());
   // The keyboard's clocks after Stop start nothing.
-  EXPECT_FALSE(rig.player.Playing);
+  EXPECT_FALSE(rig.engine.player().Playing);
 }
 
 TEST(KeyboardFollowerTest, TheNextSongOfTheListWaitsForTheKeyboardsNextStart) {
   FollowRig rig;
-  rig.songs.Songs.resize(3);
-  rig.songs.SongCount = 2;
-  rig.songs.Songs[1].Title = U"A";
-  rig.songs.Songs[1].SongText = Crlf(".C|");
-  rig.songs.Songs[2] = rig.songs.Songs[1];
-  rig.songs.Songs[2].Title = U"B";
-  rig.songs.Songs[2].SongText = Crlf(".G|");
-  rig.recorder.SetChartText(rig.songs.Songs[1].SongText);
+  rig.engine.EditSongs([](SongCollection& songs) {
+    songs.Songs.resize(3);
+    songs.SongCount = 2;
+    songs.Songs[1].Title = U"A";
+    songs.Songs[1].SongText = Crlf(".C|");
+    songs.Songs[2] = songs.Songs[1];
+    songs.Songs[2].Title = U"B";
+    songs.Songs[2].SongText = Crlf(".G|");
+  });
+  rig.recorder.SetChartText(rig.engine.songs().Songs[1].SongText);
   rig.display.onSongBox = [&rig](const Text& chart) { rig.recorder.SetChartText(chart); };
-  rig.engine.preferences.playNextSong = true;
+  rig.engine.ChangePreferences([&](Preferences& preferences) { preferences.playNextSong = true; });
   // A lasts 48 clocks; the keyboard plays on, stops, and starts again.
   const auto script = Join({{At(0, kStart)}, Clocks(0, 60, 20, 20), {At(1300, kStop)},
                             {At(1500, kStart)}, Clocks(1500, 30, 20, 20)});
   const Lines lines = rig.Follow(script);
   EXPECT_EQ(ChordChanges(lines), (Lines{Stamp(0, "C"), Stamp(960, "release"), Stamp(1500, "G"),
                                         Stamp(1500 + 30 * 20, "release")}));
-  EXPECT_EQ(rig.songs.CurrentSong, 2);
+  EXPECT_EQ(rig.engine.songs().CurrentSong, 2);
 }
 
 }  // namespace

@@ -1,28 +1,26 @@
-// Tests of the MIDI module over a scripted output service and menu.
+// Tests of the MIDI module over a scripted output service.
 #include "midi/midi.h"
 
 #include <gtest/gtest.h>
 
 #include "fakes/fake_dialogs.h"
 #include "fakes/fake_midi_out_service.h"
-#include "fakes/fake_port_menu.h"
+#include "fakes/shown_port_menu.h"
 
 namespace vamplet {
 namespace {
 
 using test::FakeDialogs;
 using test::FakeMidiOutService;
-using test::FakePortMenu;
+using test::ShownPortMenu;
 using test::MidiCall;
 
 // The MIDI module with its scripted service, settings, dialogs and menu.
 struct MidiRig {
   // The start-up steps in their order, with the settings file giving `storedPort`.
   void StartUp(int16_t storedPort) {
-    midi.FillPortMenu();
-    midi.FillChannelMenu();
+    midi.ListPorts();
     settings.ChordPort = storedPort;
-    midi.CheckChannelMenu();
     midi.ClampChordPort();
     midi.OpenMidiPorts();
   }
@@ -30,8 +28,8 @@ struct MidiRig {
   FakeMidiOutService service;
   Settings settings;
   FakeDialogs dialogs;
-  FakePortMenu menu;
-  Midi midi{service, settings, dialogs, menu};
+  Midi midi{service, settings, dialogs};
+  ShownPortMenu menu{midi};
 };
 
 class MidiTest : public ::testing::Test, public MidiRig {};
@@ -39,7 +37,7 @@ class MidiTest : public ::testing::Test, public MidiRig {};
 TEST_F(MidiTest, WithoutDevicesOnlyTheMapperOpens) {
   StartUp(5);
   EXPECT_EQ(midi.PortCount(), 0);
-  EXPECT_EQ(menu.portCaptions, (std::map<int, Text>{{0, U"Device not enabled"}}));
+  EXPECT_EQ(menu.PortCaptions(), (std::map<int, Text>{{0, U"Device not enabled"}}));
   EXPECT_EQ(settings.ChordPort, 0);
   EXPECT_EQ(menu.CheckedPorts(), std::vector<int>{0});
   EXPECT_EQ(service.CallsOf("Open"), (std::vector<MidiCall>{{"Open", MIDI_MAPPER}}));
@@ -52,7 +50,7 @@ TEST_F(MidiTest, WithoutDevicesOnlyTheMapperOpens) {
 TEST_F(MidiTest, StoredPortBeyondTheDevicesFallsBackToTheLastDevice) {
   service.names = {"Synth", "USB Keyboard"};
   StartUp(3);
-  EXPECT_EQ(menu.portCaptions,
+  EXPECT_EQ(menu.PortCaptions(),
             (std::map<int, Text>{{0, U"Device not enabled"}, {1, U"Synth"}, {2, U"USB Keyboard"}}));
   EXPECT_EQ(settings.ChordPort, 2);
   EXPECT_EQ(menu.CheckedPorts(), std::vector<int>{2});
@@ -129,7 +127,7 @@ TEST_F(MidiTest, FailedChordPortOpenKeepsTheChoiceAndSaysWhatFailed) {
     FakeMidiOutService& svc = rig.service;
     Settings& set = rig.settings;
     FakeDialogs& dlg = rig.dialogs;
-    FakePortMenu& mnu = rig.menu;
+    ShownPortMenu& mnu = rig.menu;
     Midi& m = rig.midi;
     svc.names = {"Synth", "USB Keyboard"};
     svc.openResults[1] = c.code;
@@ -211,7 +209,7 @@ TEST_F(MidiTest, FailingQueryStopsTheListAndTheCountFollows) {
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].text, U"Out of memory!");
   EXPECT_EQ(service.CallsOf("GetDevCaps").size(), 2u);
-  EXPECT_EQ(menu.portCaptions, (std::map<int, Text>{{0, U"Device not enabled"}, {1, U"Synth"}}));
+  EXPECT_EQ(menu.PortCaptions(), (std::map<int, Text>{{0, U"Device not enabled"}, {1, U"Synth"}}));
   EXPECT_EQ(midi.PortCount(), 1);
   EXPECT_EQ(settings.ChordPort, 1);
   EXPECT_EQ(service.DeviceOf(midi.ChordPortHandle()), 0);
@@ -219,10 +217,10 @@ TEST_F(MidiTest, FailingQueryStopsTheListAndTheCountFollows) {
   // The port handler never touches or opens an item the menu does not hold.
   midi.ChoosePort(2);
   EXPECT_EQ(service.DeviceOf(midi.ChordPortHandle()), 0);
-  EXPECT_EQ(menu.portChecks.count(2), 0u);
+  EXPECT_EQ(menu.CheckedPorts(), std::vector<int>{1});
   midi.ChoosePort(0);
-  EXPECT_EQ(FakePortMenu::Checked(menu.portChecks), std::vector<int>{0});
-  EXPECT_EQ(menu.portChecks.size(), 2u);
+  EXPECT_EQ(menu.CheckedPorts(), std::vector<int>{0});
+  EXPECT_EQ(menu.PortCaptions().size(), 2u);
 }
 
 TEST_F(MidiTest, CountBeyondSixteenBitsNeverTurnsNegative) {
@@ -262,25 +260,18 @@ TEST_F(MidiTest, ErrorTexts) {
 }
 
 TEST_F(MidiTest, ChannelMenuHoldsOneCheckMark) {
-  midi.FillChannelMenu();
-  ASSERT_EQ(menu.channelCaptions.size(), 16u);
-  EXPECT_EQ(menu.channelCaptions[0], U"1");
-  EXPECT_EQ(menu.channelCaptions[9], U"10");
-  EXPECT_EQ(menu.channelCaptions[15], U"16");
-
   settings.ChordChannel = 3;
-  midi.CheckChannelMenu();
   EXPECT_EQ(menu.CheckedChannels(), std::vector<int>{3});
 
   const size_t callsBefore = service.calls.size();
   midi.ChooseChannel(9);
   EXPECT_EQ(menu.CheckedChannels(), std::vector<int>{9});
   EXPECT_EQ(settings.ChordChannel, 9);
-  EXPECT_EQ(menu.channelCaptions[settings.ChordChannel], U"10");
   EXPECT_EQ(service.calls.size(), callsBefore);
+  midi.ChooseChannel(16);
+  EXPECT_EQ(settings.ChordChannel, 9) << "no item 16";
 
   settings.ChordChannel = 16;
-  midi.CheckChannelMenu();
   EXPECT_TRUE(menu.CheckedChannels().empty());
 }
 

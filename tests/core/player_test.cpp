@@ -161,8 +161,10 @@ Lines Frame(const Lines& lines) {
 
 TEST(PlayerTest, RepeatFramesEveryPassWithCountInStartAndStopUntilStopIsPressed) {
   Rig rig(kChart);
-  rig.settings.Repeat = true;
-  rig.settings.Intro = true;
+  rig.engine.ChangeSettings([&](Settings& settings) {
+    settings.Repeat = true;
+    settings.Intro = true;
+  });
   rig.StopAt(5010);
   const Lines lines = rig.Play(rig.At("Am") + 1, rig.At("Dm") - rig.At("Am"));
   const Lines expected = {
@@ -174,13 +176,13 @@ TEST(PlayerTest, RepeatFramesEveryPassWithCountInStartAndStopUntilStopIsPressed)
   };
   EXPECT_EQ(Frame(lines), expected);
   EXPECT_EQ(Highlights(rig, lines), (std::vector<std::string>{"Am", "F,C", "Dm,G7", "Am"}));
-  EXPECT_FALSE(rig.player.Playing);
+  EXPECT_FALSE(rig.engine.player().Playing);
 }
 
 TEST(PlayerTest, CountInClicksEachBeatWithoutClockAndRunsOutAtOnceAfterStop) {
   {
     Rig rig(".C,,|", 3);
-    rig.settings.Intro = true;
+    rig.engine.ChangeSettings([&](Settings& settings) { settings.Intro = true; });
     const Lines lines = rig.Play();
     const Lines frame = Frame(lines);
     const Lines expected = {"0.000 click 99 3C 64",   "20.000 click 89 3C 64",
@@ -195,7 +197,7 @@ TEST(PlayerTest, CountInClicksEachBeatWithoutClockAndRunsOutAtOnceAfterStop) {
   }
   {
     Rig rig(".C,,|", 3);
-    rig.settings.Intro = true;
+    rig.engine.ChangeSettings([&](Settings& settings) { settings.Intro = true; });
     rig.StopAt(110);
     const Lines lines = rig.Play();
     const Lines expected = {"0.000 click 99 3C 64",   "20.000 click 89 3C 64",
@@ -253,14 +255,14 @@ TEST(PlayerTest, FillClicksSoundOnEveryBeatOfAMarkedMeasureOnlyWhenChecked) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.chart));
     Rig rig(c.chart);
-    rig.settings.Fill = c.fill;
+    rig.engine.ChangeSettings([&](Settings& settings) { settings.Fill = c.fill; });
     EXPECT_EQ(OfKind(rig.Play(), "click"), c.clicks);
   }
 }
 
 TEST(PlayerTest, UncheckedChordsSendClockButNoNotesWhileKeysAreStillMarked) {
   Rig rig(".C|G|");
-  rig.settings.Chords = false;
+  rig.engine.ChangeSettings([&](Settings& settings) { settings.Chords = false; });
   const Lines lines = rig.Play();
   EXPECT_TRUE(OfKind(lines, "chord 9").empty());
   EXPECT_TRUE(OfKind(lines, "chord 8").empty());
@@ -285,7 +287,7 @@ TEST(PlayerTest, ChartsWithoutMeasures) {
   }
   {
     Rig rig("Lyrics only\n");
-    rig.settings.Repeat = true;
+    rig.engine.ChangeSettings([&](Settings& settings) { settings.Repeat = true; });
     rig.StopAt(1000);
     const Lines lines = rig.Play();
     EXPECT_EQ(OfKind(lines, "chord FA").size(), 3u);
@@ -298,8 +300,8 @@ TEST(PlayerTest, PlayButtonLocksTheControlsForTheRunAndStopUnlocksThem) {
   bool lockedWhilePlaying = false;
   rig.virtualClock.StopAt(500, [&] {
     lockedWhilePlaying =
-        rig.player.Playing && !rig.controls.enabled && rig.controls.caption == U"Stop";
-    rig.player.TogglePlay();
+        rig.engine.player().Playing && !rig.controls.enabled && rig.controls.caption == U"Stop";
+    rig.engine.TogglePlay();
     EXPECT_EQ(rig.controls.caption, U"Play");
     EXPECT_TRUE(rig.controls.enabled);
   });
@@ -307,18 +309,23 @@ TEST(PlayerTest, PlayButtonLocksTheControlsForTheRunAndStopUnlocksThem) {
   EXPECT_TRUE(lockedWhilePlaying);
   EXPECT_EQ(Time(OfKind(lines, "chord FC").at(0)), "500.000");
   EXPECT_EQ(rig.controls.enables, (std::vector<bool>{false, true, true}));
-  EXPECT_FALSE(rig.player.Playing);
+  EXPECT_FALSE(rig.engine.player().Playing);
 }
 
 TEST(PlayerTest, TypingLockPassesOnlyExclamationAndQuoteWhilePlaying) {
   Rig rig(kChart);
-  for (char32_t c : {U'x', U'!', U'"', U'#', U' '}) EXPECT_TRUE(rig.player.AcceptsTyping(c));
-  rig.player.EnterPlayMode();
-  EXPECT_FALSE(rig.player.AcceptsTyping(U'x'));
-  EXPECT_FALSE(rig.player.AcceptsTyping(U'#'));
-  EXPECT_FALSE(rig.player.AcceptsTyping(U'\r'));
-  EXPECT_TRUE(rig.player.AcceptsTyping(U'!'));
-  EXPECT_TRUE(rig.player.AcceptsTyping(U'"'));
+  for (char32_t c : {U'x', U'!', U'"', U'#', U' '})
+    EXPECT_TRUE(rig.engine.player().AcceptsTyping(c));
+  rig.virtualClock.StopAt(100, [&rig] {
+    const Player& player = rig.engine.player();
+    EXPECT_FALSE(player.AcceptsTyping(U'x'));
+    EXPECT_FALSE(player.AcceptsTyping(U'#'));
+    EXPECT_FALSE(player.AcceptsTyping(U'\r'));
+    EXPECT_TRUE(player.AcceptsTyping(U'!'));
+    EXPECT_TRUE(player.AcceptsTyping(U'"'));
+    rig.engine.TogglePlay();
+  });
+  rig.Play();
 }
 
 TEST(PlayerTest, TempoOrBeatsOutsideWhatPlaybackCanTimeAreRefusedWithAMessage) {
@@ -412,7 +419,9 @@ TEST(PlayerTest, AStallKeepsTheGridAndCatchesUpAMillisecondApart) {
 
 TEST(PlayerTest, TempoChangeAppliesAtTheNextPoll) {
   Rig rig(".C|C|");
-  rig.virtualClock.StopAt(105, [&] { rig.song().Tempo = 250; });
+  rig.virtualClock.StopAt(105, [&] {
+    rig.engine.EditSongs([](SongCollection& songs) { songs.Songs[1].Tempo = 250; });
+  });
   const std::vector<double> times = ClockTimes(rig.Play());
   ASSERT_GE(times.size(), 9u);
   EXPECT_EQ(std::vector<double>(times.begin(), times.begin() + 9),
@@ -423,7 +432,7 @@ TEST(PlayerTest, AbortReleasesTheChordAndStopsTheKeyboard) {
   Rig rig(".C|G|");
   size_t atAbort = 0;
   rig.virtualClock.StopAt(300, [&] {
-    rig.player.Abort();
+    rig.engine.Abort();
     atAbort = rig.recorder.Lines().size();
   });
   const Lines lines = rig.Play();
@@ -431,7 +440,7 @@ TEST(PlayerTest, AbortReleasesTheChordAndStopsTheKeyboard) {
   const Lines expected = {"300.000 chord 80 24 64", "300.000 chord 80 28 64",
                           "300.000 chord 80 2B 64", "300.000 keys -", "300.000 chord FC"};
   EXPECT_EQ(Lines(aborted.end() - 5, aborted.end()), expected);
-  EXPECT_FALSE(rig.player.Playing);
+  EXPECT_FALSE(rig.engine.player().Playing);
   EXPECT_EQ(Clocks(lines), 16);
 }
 
@@ -443,10 +452,10 @@ TEST(PlayerTest, RealTimeRunSendsTheSameEventsInTheSameOrder) {
     return out;
   };
   Rig virtualRig(".C{F}|G7,Am|", 2, 1365);
-  virtualRig.settings.Fill = true;
+  virtualRig.engine.ChangeSettings([&](Settings& settings) { settings.Fill = true; });
   SteadyClock steady;
   Rig realRig(".C{F}|G7,Am|", 2, 1365, &steady);
-  realRig.settings.Fill = true;
+  realRig.engine.ChangeSettings([&](Settings& settings) { settings.Fill = true; });
   const Lines real = realRig.Play();
   EXPECT_EQ(Clocks(real), 96);
   EXPECT_EQ(withoutTimes(real), withoutTimes(virtualRig.Play()));

@@ -4,7 +4,7 @@
 #include "fakes/fake_dialogs.h"
 #include "fakes/fake_midi_in_service.h"
 #include "fakes/fake_midi_out_service.h"
-#include "fakes/fake_port_menu.h"
+#include "fakes/shown_port_menu.h"
 #include "midi/midi.h"
 #include "midi/port_names.h"
 #include "player/ui_queue.h"
@@ -37,7 +37,7 @@ TEST(PortNamesTest, ExactNameFirstThenTheNameAtAnotherAddress) {
 // The chord port through start-up and the port menu opening again.
 struct ChordPortRig {
   void StartUp(const std::string& rememberedName, int16_t storedPort) {
-    midi.FillPortMenu();
+    midi.ListPorts();
     settings.ChordPort = storedPort;
     midi.RememberPortName(rememberedName);
     midi.ClampChordPort();
@@ -48,8 +48,8 @@ struct ChordPortRig {
   test::FakeMidiOutService service;
   Settings settings;
   test::FakeDialogs dialogs;
-  test::FakePortMenu menu;
-  Midi midi{service, settings, dialogs, menu};
+  Midi midi{service, settings, dialogs};
+  test::ShownPortMenu menu{midi};
 };
 
 TEST(ChordPortRefreshTest, AKeyboardPluggedInLaterIsOpenedWhenTheMenuIsReadAgain) {
@@ -61,23 +61,23 @@ TEST(ChordPortRefreshTest, AKeyboardPluggedInLaterIsOpenedWhenTheMenuIsReadAgain
   EXPECT_TRUE(rig.dialogs.messages.empty());
 
   rig.service.names = {"Synth", "ALSA: Piano 24:0", "ALSA: Midi Through 14:0"};
-  rig.midi.RefreshPortMenu();
+  rig.midi.RefreshPorts();
   EXPECT_EQ(rig.settings.ChordPort, 2);
   EXPECT_EQ(rig.OpenDevice(), 1);
   EXPECT_EQ(rig.menu.CheckedPorts(), std::vector<int>{2});
-  EXPECT_EQ(rig.menu.portCaptions[3], U"ALSA: Midi Through 14:0");
+  EXPECT_EQ(rig.menu.PortCaptions()[3], U"ALSA: Midi Through 14:0");
 
   // Unplugged: closed, the menu loses the item, the name waits.
   rig.service.names = {"Synth"};
-  rig.midi.RefreshPortMenu();
+  rig.midi.RefreshPorts();
   EXPECT_EQ(rig.midi.ChordPortHandle(), kClosedHandle);
   EXPECT_EQ(rig.settings.ChordPort, 0);
-  EXPECT_EQ(rig.menu.portCaptions,
+  EXPECT_EQ(rig.menu.PortCaptions(),
             (std::map<int, Text>{{0, U"Device not enabled"}, {1, U"Synth"}}));
   EXPECT_EQ(rig.menu.CheckedPorts(), std::vector<int>{0});
 
   rig.service.names = {"Synth", "ALSA: Midi Through 14:0", "ALSA: Piano 28:0"};
-  rig.midi.RefreshPortMenu();
+  rig.midi.RefreshPorts();
   EXPECT_EQ(rig.settings.ChordPort, 3);
   EXPECT_EQ(rig.OpenDevice(), 2);
   EXPECT_TRUE(rig.dialogs.messages.empty());
@@ -92,7 +92,7 @@ TEST(ChordPortRefreshTest, AnOpenPortFollowsItsNameAndIsOpenedAfresh) {
 
   // The keyboard went and came back between two readings of the menu, behind a new port.
   rig.service.names = {"Synth", "JACK: organ:in", "JACK: piano:in"};
-  rig.midi.RefreshPortMenu();
+  rig.midi.RefreshPorts();
   EXPECT_EQ(rig.settings.ChordPort, 3);
   EXPECT_NE(rig.midi.ChordPortHandle(), handle);
   EXPECT_EQ(rig.OpenDevice(), 2);
@@ -108,37 +108,26 @@ TEST(ChordPortRefreshTest, AnOpenPortFollowsItsNameAndIsOpenedAfresh) {
 
   rig.midi.ChoosePort(0);
   EXPECT_EQ(rig.midi.ChosenPortName(), "");
-  rig.midi.RefreshPortMenu();
+  rig.midi.RefreshPorts();
   EXPECT_EQ(rig.midi.ChordPortHandle(), kClosedHandle) << "\"Device not enabled\" stays chosen";
 }
-
-class NoMenu : public ControlInputMenu {
- public:
-  void ShowControlInputs(const std::vector<Text>& shown, int checkedItem) override {
-    captions = shown;
-    checked = checkedItem;
-  }
-  std::vector<Text> captions;
-  int checked = -1;
-};
 
 TEST(ControlInputRefreshTest, TheRememberedInputOpensWhenItComesAndLetsGoWhenItGoes) {
   test::FakeMidiInService service;
   ImmediateUiQueue ui;
-  NoMenu menu;
   test::FakeDialogs dialogs;
-  ControlInput input(service, ui, menu, dialogs);
+  ControlInput input(service, ui, dialogs);
   input.Name = "ALSA: Pedal 24:0";
   input.Number = 1;
   input.Refresh();
   EXPECT_EQ(service.open, "");
-  EXPECT_EQ(menu.captions, std::vector<Text>{U"None"});
+  EXPECT_EQ(input.Captions(), std::vector<Text>{U"None"});
 
   service.ports = {"ALSA: Keyboard 20:0", "ALSA: Pedal 32:0"};
   input.Refresh();
   EXPECT_EQ(service.open, "ALSA: Pedal 32:0");
   EXPECT_EQ(input.Number, 2);
-  EXPECT_EQ(menu.checked, 2);
+  EXPECT_EQ(input.OpenItem(), 2);
   input.Refresh();  // unplugged and back between two readings: only a fresh open hears it
   EXPECT_EQ(service.opens, (std::vector<std::string>{"ALSA: Pedal 32:0", "ALSA: Pedal 32:0"}));
 
@@ -146,7 +135,7 @@ TEST(ControlInputRefreshTest, TheRememberedInputOpensWhenItComesAndLetsGoWhenItG
   input.Refresh();
   EXPECT_EQ(input.OpenPort(), "");
   EXPECT_EQ(input.Name, "ALSA: Pedal 24:0");
-  EXPECT_EQ(menu.checked, 0);
+  EXPECT_EQ(input.OpenItem(), 0);
   EXPECT_TRUE(dialogs.messages.empty());
 
   service.refused = "ALSA: Keyboard 20:0";

@@ -11,6 +11,7 @@
 #include "fakes/fake_key_markers.h"
 #include "fakes/fake_midi_in_service.h"
 #include "fakes/fake_midi_out_service.h"
+#include "fakes/scripted_listener.h"
 #include "fakes/fake_play_controls.h"
 #include "fakes/fake_song_display.h"
 #include "fakes/temp_dir.h"
@@ -41,16 +42,6 @@ class EndlessPerformance : public PerformanceHost {
   void Start(std::function<void()>, std::function<void()>) override { ++starts; }
   void Join() override {}
   int starts = 0;
-};
-
-class RecordingControlMenu : public ControlInputMenu {
- public:
-  void ShowControlInputs(const std::vector<Text>& shown, int checkedItem) override {
-    captions = shown;
-    checked = checkedItem;
-  }
-  std::vector<Text> captions;
-  int checked = -1;
 };
 
 uint32_t NoteOn(int channel, int note, int velocity = 100) {
@@ -128,18 +119,24 @@ class RemoteDispatchTest : public ::testing::Test {
  protected:
   RemoteDispatchTest() {
     input.ports = {"ALSA: Keyboard 20:0", "ALSA: Pedal 24:0"};
-    app.songs.Songs.resize(4);
-    app.songs.SongCount = 3;
+    app.EditSongs([&](SongCollection& songs) {
+      songs.Songs.resize(4);
+      songs.SongCount = 3;
+    });
     const char32_t* titles[] = {U"", U"Mack the Knife", U"Autumn Leaves", U"Blue Bossa"};
     for (int i = 1; i <= 3; ++i) {
-      app.songs.Songs[i].Title = titles[i];
-      app.songs.Songs[i].Tempo = 120;
-      app.songs.Songs[i].Beats = 4;
-      app.songs.Songs[i].SongText = U".C|\r\n";
+      app.EditSongs([&](SongCollection& songs) {
+        songs.Songs[i].Title = titles[i];
+        songs.Songs[i].Tempo = 120;
+        songs.Songs[i].Beats = 4;
+        songs.Songs[i].SongText = U".C|\r\n";
+      });
     }
-    app.songs.CurrentSong = 3;  // Blue Bossa, the last of the sorted list
-    app.controlInput.Refresh();
-    app.controlInput.Choose(2);
+    app.EditSongs([&](SongCollection& songs) {
+      songs.CurrentSong = 3;
+    });  // Blue Bossa, the last of the sorted list
+    app.RefreshControlInputs();
+    app.ChooseControlInput(2);
   }
 
   // A press on the pedal, carried to the window's thread.
@@ -148,13 +145,12 @@ class RemoteDispatchTest : public ::testing::Test {
     ui.RunAll();
   }
   void Learn(RemoteAction action, uint32_t message) {
-    app.remoteControls.StartLearning(action);
+    app.UseRemote([&](RemoteControls& remote, ControlInput&) { remote.StartLearning(action); });
     Press(message);
   }
-  const Text& CurrentTitle() { return app.songs.Current()->Title; }
+  const Text& CurrentTitle() { return app.songs().Current()->Title; }
 
   test::FakeMidiInService input;
-  RecordingControlMenu menu;
   HeldUiQueue ui;
   EndlessPerformance host;
   VirtualClock clock;
@@ -165,17 +161,21 @@ class RemoteDispatchTest : public ::testing::Test {
   test::FakeKeyMarkers markers;
   test::FakePlayControls controls;
   HeadlessSeams headless;
-  Engine app{Seams{dialogs, display, chart, markers, headless.portMenu, headless.settingsDisplay,
-                   controls, clock, midiOut, headless.shell, host, ui},
-             RemoteSeams{input, menu}};
+  test::ScriptedListener listener;
+  Engine app{headless.For(chart, markers, clock, midiOut,
+                          {.dialogs = &dialogs, .display = &display, .controls = &controls,
+                           .host = &host, .ui = &ui, .listener = &listener}),
+             input};
 };
 
 TEST_F(RemoteDispatchTest, TheChosenInputIsListedCheckedAndReachesTheProgramOnlyThroughTheQueue) {
-  EXPECT_EQ(menu.captions,
+  EXPECT_EQ(app.controlInput().Captions(),
             (std::vector<Text>{U"None", U"ALSA: Keyboard 20:0", U"ALSA: Pedal 24:0"}));
-  EXPECT_EQ(menu.checked, 2);
+  EXPECT_EQ(app.controlInput().OpenItem(), 2);
   EXPECT_EQ(input.open, "ALSA: Pedal 24:0");
-  app.remoteControls.Assign(RemoteAction::PlayStop, {RemoteControl::Controller, 0, 64});
+  app.UseRemote([&](RemoteControls& remote, ControlInput&) {
+    remote.Assign(RemoteAction::PlayStop, {RemoteControl::Controller, 0, 64});
+  });
   input.Press(Cc(0, 64, 127));
   EXPECT_EQ(host.starts, 0) << "ran on the back end's thread";
   ui.RunAll();
@@ -191,7 +191,7 @@ TEST_F(RemoteDispatchTest, LearntControlsStartTheirActionsAsTheirClicksDo) {
   Learn(RemoteAction::TransposeDown, ProgramChange(0, 11));
   Learn(RemoteAction::Repeat, Cc(0, 82, 100));
   Learn(RemoteAction::PlayStop, Cc(0, 64, 127));
-  EXPECT_FALSE(app.remoteControls.Learning());
+  EXPECT_FALSE(app.remoteControls().Learning());
   EXPECT_EQ(host.starts, 0) << "a press that is learnt starts nothing";
 
   // Sorted: Autumn Leaves, Blue Bossa, Mack the Knife; no step past either end.
@@ -224,27 +224,28 @@ TEST_F(RemoteDispatchTest, LearntControlsStartTheirActionsAsTheirClicksDo) {
     Press(step.message);
     SCOPED_TRACE(testing::Message() << std::hex << step.message);
     EXPECT_EQ(CurrentTitle(), step.title);
-    EXPECT_EQ(app.songs.Current()->Tempo, step.tempo);
-    EXPECT_EQ(app.preferences.transpose, step.transpose);
-    EXPECT_EQ(app.settings.Repeat, step.repeat);
+    EXPECT_EQ(app.songs().Current()->Tempo, step.tempo);
+    EXPECT_EQ(app.preferences().transpose, step.transpose);
+    EXPECT_EQ(app.settings().Repeat, step.repeat);
   }
   EXPECT_EQ(display.tempo, U"115");
   EXPECT_EQ(host.starts, 0);
   Press(Cc(0, 64, 127));
-  EXPECT_TRUE(app.player.Playing);
+  EXPECT_TRUE(app.player().Playing);
   EXPECT_EQ(controls.caption, U"Stop");
 }
 
 TEST_F(RemoteDispatchTest, PlayModeRefusesThePedalWhatItRefusesTheMouse) {
   for (const RemoteActionInfo& info : kRemoteActions)
-    app.remoteControls.Assign(
-        info.action,
-        {RemoteControl::Note, 0, static_cast<uint8_t>(60 + static_cast<int>(info.action))});
+    app.UseRemote([&info](RemoteControls& remote, ControlInput&) {
+      remote.Assign(info.action, {RemoteControl::Note, 0,
+                                    static_cast<uint8_t>(60 + static_cast<int>(info.action))});
+    });
   const auto press = [this](RemoteAction action) {
     Press(NoteOn(0, 60 + static_cast<int>(action)));
   };
   press(RemoteAction::PlayStop);
-  ASSERT_TRUE(app.player.Playing);
+  ASSERT_TRUE(app.player().Playing);
   ASSERT_FALSE(controls.enabled);
 
   press(RemoteAction::NextSong);
@@ -252,13 +253,13 @@ TEST_F(RemoteDispatchTest, PlayModeRefusesThePedalWhatItRefusesTheMouse) {
   press(RemoteAction::TransposeUp);
   press(RemoteAction::Repeat);
   EXPECT_EQ(CurrentTitle(), U"Blue Bossa");
-  EXPECT_EQ(app.preferences.transpose, 0);
-  EXPECT_EQ(app.settings.Repeat, false);
+  EXPECT_EQ(app.preferences().transpose, 0);
+  EXPECT_EQ(app.settings().Repeat, false);
   press(RemoteAction::TempoUp);  // the Tempo label stays live in play mode
-  EXPECT_EQ(app.songs.Current()->Tempo, 125);
+  EXPECT_EQ(app.songs().Current()->Tempo, 125);
 
   press(RemoteAction::PlayStop);
-  EXPECT_FALSE(app.player.Playing);
+  EXPECT_FALSE(app.player().Playing);
   EXPECT_EQ(controls.caption, U"Play");
   press(RemoteAction::NextSong);
   EXPECT_EQ(CurrentTitle(), U"Mack the Knife");
@@ -270,16 +271,17 @@ TEST_F(RemoteDispatchTest, NothingHappensUnassignedBlockedOrFromAPortClosedSince
   EXPECT_EQ(CurrentTitle(), U"Blue Bossa");
   EXPECT_TRUE(dialogs.messages.empty());
 
-  app.remoteControls.Assign(RemoteAction::PlayStop, {RemoteControl::Note, 0, 60});
-  bool blocked = true;
-  app.RemoteBlocked = [&blocked] { return blocked; };
+  app.UseRemote([&](RemoteControls& remote, ControlInput&) {
+    remote.Assign(RemoteAction::PlayStop, {RemoteControl::Note, 0, 60});
+  });
+  listener.remoteBlocked = true;
   Press(NoteOn(0, 60));
   EXPECT_EQ(host.starts, 0) << "a dialog waits for the user";
-  blocked = false;
+  listener.remoteBlocked = false;
 
   // A message on its way from the old port when the user picks another is dropped.
   const MidiInService::Receiver old = input.Current();
-  app.controlInput.Choose(1);
+  app.ChooseControlInput(1);
   old(NoteOn(0, 60));
   ui.RunAll();
   EXPECT_EQ(host.starts, 0);
@@ -290,10 +292,10 @@ TEST_F(RemoteDispatchTest, NothingHappensUnassignedBlockedOrFromAPortClosedSince
 TEST_F(RemoteDispatchTest, ALearntControlMovesFromTheActionThatHadIt) {
   Learn(RemoteAction::PlayStop, Cc(0, 64, 127));
   Learn(RemoteAction::NextSong, Cc(0, 64, 127));
-  EXPECT_FALSE(app.remoteControls.Assigned(RemoteAction::PlayStop));
+  EXPECT_FALSE(app.remoteControls().Assigned(RemoteAction::PlayStop));
   Learn(RemoteAction::PlayStop, Cc(0, 64, 0));  // a release teaches nothing and keeps waiting
-  EXPECT_EQ(app.remoteControls.Learning(), RemoteAction::PlayStop);
-  app.remoteControls.StopLearning();
+  EXPECT_EQ(app.remoteControls().Learning(), RemoteAction::PlayStop);
+  app.UseRemote([&](RemoteControls& remote, ControlInput&) { remote.StopLearning(); });
   Press(Cc(0, 64, 127));
   EXPECT_EQ(CurrentTitle(), U"Mack the Knife");
   EXPECT_EQ(host.starts, 0);
@@ -311,14 +313,15 @@ TEST(RemotePreferencesTest, ControlsAndPortsAreRememberedByNameAcrossRuns) {
   VirtualClock clock;
   test::FakeChartView chart;
   test::FakeKeyMarkers markers;
-  RecordingControlMenu menu;
   HeadlessSeams headless;
   {
-    Engine app(headless.For(chart, markers, clock, midiOut), RemoteSeams{input, menu});
+    Engine app(headless.For(chart, markers, clock, midiOut), input);
     app.Startup(programDir);
-    app.midi.ChoosePort(2);
-    app.controlInput.Choose(1);
-    app.remoteControls.Assign(RemoteAction::TempoUp, {RemoteControl::Controller, 4, 20});
+    app.ChoosePort(2);
+    app.ChooseControlInput(1);
+    app.UseRemote([&](RemoteControls& remote, ControlInput&) {
+      remote.Assign(RemoteAction::TempoUp, {RemoteControl::Controller, 4, 20});
+    });
     app.Shutdown();
   }
   EXPECT_EQ(input.open, "") << "the input is let go at shut-down";
@@ -326,13 +329,13 @@ TEST(RemotePreferencesTest, ControlsAndPortsAreRememberedByNameAcrossRuns) {
   // Next run: the piano and the pedal came back at other addresses, behind new ports.
   midiOut.names = {"Synth", "ALSA: Organ 20:0", "ALSA: Piano 28:0"};
   input.ports = {"ALSA: Keyboard 20:0", "ALSA: Pedal 32:0"};
-  Engine app(headless.For(chart, markers, clock, midiOut), RemoteSeams{input, menu});
+  Engine app(headless.For(chart, markers, clock, midiOut), input);
   app.Startup(programDir);
-  EXPECT_EQ(app.settings.ChordPort, 3);
-  EXPECT_EQ(midiOut.DeviceOf(app.midi.ChordPortHandle()), 2);
+  EXPECT_EQ(app.settings().ChordPort, 3);
+  EXPECT_EQ(midiOut.DeviceOf(app.midi().ChordPortHandle()), 2);
   EXPECT_EQ(input.open, "ALSA: Pedal 32:0");
-  EXPECT_EQ(menu.checked, 2);
-  EXPECT_EQ(app.remoteControls.Assigned(RemoteAction::TempoUp),
+  EXPECT_EQ(app.controlInput().OpenItem(), 2);
+  EXPECT_EQ(app.remoteControls().Assigned(RemoteAction::TempoUp),
             (RemoteControl{RemoteControl::Controller, 4, 20}));
 }
 

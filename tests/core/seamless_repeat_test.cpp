@@ -45,9 +45,12 @@ TEST(SeamlessRepeatTest, PassesFollowOnTheRunningClockWithEveryMeasureWhole) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Rig rig(kChart, 2, c.tempo);
-    rig.settings.Repeat = true;
-    rig.settings.Intro = true;  // counts in once, before the first pass only
-    rig.engine.preferences.seamlessRepeat = true;
+    rig.engine.ChangeSettings([&](Settings& settings) { settings.Repeat = true; });
+    rig.engine.ChangeSettings([&](Settings& settings) {
+      settings.Intro = true;
+    });  // counts in once, before the first pass only
+    rig.engine.ChangePreferences(
+        [&](Preferences& preferences) { preferences.seamlessRepeat = true; });
     const double countIn = 48 * c.tick;
     // Stop pressed in the middle of the third pass.
     const double stopAt = countIn + (2 * c.passClocks + 30) * c.tick + c.tick / 2;
@@ -88,11 +91,15 @@ TEST(SeamlessRepeatTest, PassesFollowOnTheRunningClockWithEveryMeasureWhole) {
 
 TEST(SeamlessRepeatTest, EachPassCountsAsARepeatForThePracticeLoop) {
   Rig rig(kChart);
-  rig.settings.Repeat = true;
-  rig.engine.preferences.seamlessRepeat = true;
-  rig.engine.preferences.speedUpRepeats = true;
-  rig.engine.preferences.speedUpStep = 25;  // 125, then 150: ticks of 20 ms, then 16.667
-  rig.engine.preferences.speedUpTarget = 200;
+  rig.engine.ChangeSettings([&](Settings& settings) { settings.Repeat = true; });
+  rig.engine.ChangePreferences(
+      [&](Preferences& preferences) { preferences.seamlessRepeat = true; });
+  rig.engine.ChangePreferences(
+      [&](Preferences& preferences) { preferences.speedUpRepeats = true; });
+  rig.engine.ChangePreferences([&](Preferences& preferences) {
+    preferences.speedUpStep = 25;
+  });  // 125, then 150: ticks of 20 ms, then 16.667
+  rig.engine.ChangePreferences([&](Preferences& preferences) { preferences.speedUpTarget = 200; });
   rig.StopAt(96 * 20 + 50 * 16.0);
   const int32_t start = rig.At("Am") + 1;
   const Lines lines = rig.Play(start, rig.At("F,") + 2 - start);
@@ -105,7 +112,8 @@ TEST(SeamlessRepeatTest, EachPassCountsAsARepeatForThePracticeLoop) {
 TEST(SeamlessRepeatTest, WithoutRepeatTheSettingChangesNothing) {
   auto play = [](bool seamless) {
     Rig rig(kChart);
-    rig.engine.preferences.seamlessRepeat = seamless;
+    rig.engine.ChangePreferences(
+        [&](Preferences& preferences) { preferences.seamlessRepeat = seamless; });
     const int32_t start = rig.At("Am") + 1;
     return rig.Play(start, rig.At("F,") + 2 - start);
   };

@@ -22,9 +22,9 @@ constexpr std::string_view kSections = ".{Intro}C|{Main B}F|G{Fill}|{Ending}C|\n
 // "T text" for every change of the sections shown.
 struct SectionsSeen {
   explicit SectionsSeen(Rig& rig) {
-    rig.engine.conductor.onSectionsChanged = [this, &rig](const SectionsNow& now) {
+    rig.listener.sectionsShown = [this, &rig](const Text& sections) {
       lines.push_back(std::to_string(static_cast<int>(rig.clock.Now())) + " " +
-                      ToUtf8(SectionsText(now)));
+                      ToUtf8(sections));
     };
   }
   Lines lines;
@@ -56,7 +56,8 @@ TEST(SectionDisplayTest, ShowsTheSectionPlayingAndTheOneQueuedAsTheMessagesGoOut
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Rig rig(c.chart);
-    rig.engine.preferences.keyboard = c.keyboard;
+    rig.engine.ChangePreferences(
+        [&](Preferences& preferences) { preferences.keyboard = c.keyboard; });
     SectionsSeen seen(rig);
     rig.Play();
     EXPECT_EQ(seen.lines, c.seen);
@@ -65,9 +66,10 @@ TEST(SectionDisplayTest, ShowsTheSectionPlayingAndTheOneQueuedAsTheMessagesGoOut
 
 TEST(SectionDisplayTest, SeamlessRepeatSendsTheFirstSectionAtTheLoopWithoutRestarting) {
   Rig rig(kSections);
-  rig.engine.preferences.keyboard = "yamaha";
-  rig.engine.preferences.seamlessRepeat = true;
-  rig.settings.Repeat = true;
+  rig.engine.ChangePreferences([&](Preferences& preferences) { preferences.keyboard = "yamaha"; });
+  rig.engine.ChangePreferences(
+      [&](Preferences& preferences) { preferences.seamlessRepeat = true; });
+  rig.engine.ChangeSettings([&](Settings& settings) { settings.Repeat = true; });
   rig.StopAt(4500);
   SectionsSeen seen(rig);
   Lines cues;
@@ -75,9 +77,12 @@ TEST(SectionDisplayTest, SeamlessRepeatSendsTheFirstSectionAtTheLoopWithoutResta
     if (Kind(line).starts_with("chord F0") || Kind(line) == "chord FA" || Kind(line) == "chord FC")
       cues.push_back(line);
   // The intro goes out where the next measure's section would, two clocks before the loop.
-  const Lines expected = {"0.000 chord F0 43 7E 00 00 7F F7",    "0.000 chord FA",
-                          "920.000 chord F0 43 7E 00 09 7F F7",  "1920.000 chord F0 43 7E 00 11 7F F7",
-                          "2840.000 chord F0 43 7E 00 20 7F F7", "3800.000 chord F0 43 7E 00 00 7F F7",
+  const Lines expected = {"0.000 chord F0 43 7E 00 00 7F F7",
+                          "0.000 chord FA",
+                          "920.000 chord F0 43 7E 00 09 7F F7",
+                          "1920.000 chord F0 43 7E 00 11 7F F7",
+                          "2840.000 chord F0 43 7E 00 20 7F F7",
+                          "3800.000 chord F0 43 7E 00 00 7F F7",
                           "4500.000 chord FC"};
   EXPECT_EQ(cues, expected);
   EXPECT_EQ(std::vector<std::string>(seen.lines.end() - 3, seen.lines.end()),
@@ -107,9 +112,11 @@ TEST(SectionNoticesTest, SectionWordsThatCannotActAreToldOnceARun) {
 
 TEST(SectionNoticesTest, PlayTellsTheWindowOnce) {
   Rig rig(kSections);
-  rig.song().SongText = rig.recorder.ChartText();  // the record follows the chart box
+  // The record follows the chart box.
+  rig.engine.EditSongs(
+      [&rig](SongCollection& songs) { songs.Songs[1].SongText = rig.recorder.ChartText(); });
   Lines told;
-  rig.player.onNotice = [&told](const Text& notice) { told.push_back(ToUtf8(notice)); };
+  rig.engine.WatchNotices([&told](const Text& notice) { told.push_back(ToUtf8(notice)); });
   rig.Play();
   rig.Play();
   ASSERT_EQ(told.size(), 1u);

@@ -31,13 +31,13 @@ struct Rig {
   // File > Open on gig.crd, with `setList` (when given) beside it.
   void Open(std::optional<std::string> setList) {
     if (setList) WriteBytes(dir.File("gig.setlist"), *setList);
-    engine.files.OpenFile();
+    engine.OpenFile();
   }
   std::vector<int16_t> Steps(int direction, int count) {
     std::vector<int16_t> songs;
     for (int i = 0; i < count; ++i) {
-      songs.push_back(direction > 0 ? (engine.NextSong() ? engine.songs.CurrentSong : 0)
-                                    : (engine.PreviousSong() ? engine.songs.CurrentSong : 0));
+      songs.push_back(direction > 0 ? (engine.NextSong() ? engine.songs().CurrentSong : 0)
+                                    : (engine.PreviousSong() ? engine.songs().CurrentSong : 0));
     }
     return songs;
   }
@@ -47,9 +47,7 @@ struct Rig {
   VirtualClock clock;
   PlayRecorder recorder{clock, Text()};
   HeadlessSeams headless;
-  Engine engine{Seams{dialogs, headless.display, recorder, recorder, headless.portMenu,
-                      headless.settingsDisplay, headless.controls, clock, recorder, headless.shell,
-                      headless.host, headless.ui}};
+  Engine engine{headless.For(recorder, recorder, clock, recorder, {.dialogs = &dialogs})};
 };
 
 TEST(SetListTest, FileRoundTripKeepsOrderRepeatsAndLettersBeyondAscii) {
@@ -66,25 +64,25 @@ TEST(SetListTest, FileRoundTripKeepsOrderRepeatsAndLettersBeyondAscii) {
 
   Rig rig;
   rig.Open(std::nullopt);
-  EXPECT_TRUE(rig.engine.setList.empty());
+  EXPECT_TRUE(rig.engine.setList().empty());
   rig.engine.ChangeSetList(titles);
-  rig.engine.files.SaveFile();
+  rig.engine.SaveFile();
   EXPECT_EQ(ReadBytes(rig.dir.File("gig.setlist")), EncodeSetList(titles));
   // Save as takes the set list along to the new name.
   rig.dialogs.paths.push_back(rig.dir.File("tour.crd"));
-  rig.engine.files.SaveFileAs();
+  rig.engine.SaveFileAs();
   EXPECT_EQ(ReadBytes(rig.dir.File("tour.setlist")), EncodeSetList(titles));
   // An empty set list leaves no file behind to be opened next time.
   rig.engine.ChangeSetList({});
-  rig.engine.files.SaveFile();
+  rig.engine.SaveFile();
   EXPECT_FALSE(std::filesystem::exists(rig.dir.path / "tour.setlist"));
 
   // A new chord file keeps its set list until its first save writes it beside it.
-  rig.engine.files.NewFile();
-  rig.engine.editor.TitleEdited(U"Bye");
+  rig.engine.NewFile();
+  rig.engine.EditSong([&](SongEditor& editor, ValueDrag&) { editor.TitleEdited(U"Bye"); });
   rig.engine.ChangeSetList({U"Bye"});
   rig.dialogs.paths.push_back(rig.dir.File("new"));
-  rig.engine.files.SaveFile();
+  rig.engine.SaveFile();
   EXPECT_EQ(ReadBytes(rig.dir.File("new.setlist")), "Bye\n");
   EXPECT_TRUE(rig.dialogs.messages.empty());
 }
@@ -96,25 +94,27 @@ TEST(SetListTest, TheSetListIsSavedWithTheChordFileAndLosesDeletedSongs) {
   // OK in the set list dialog writes nothing by itself; it is a change of the collection.
   rig.engine.ChangeSetList({U"Zugabe", U"Bye", U"Zugabe"});
   EXPECT_EQ(ReadBytes(setListFile), "Bye\nZugabe\nBye\n");
-  EXPECT_TRUE(rig.engine.songs.FileChanged);
+  EXPECT_TRUE(rig.engine.songs().FileChanged);
 
   // A deleted song leaves the set list, every entry of it; a title that another song still
   // holds stays.
   rig.dialogs.answers = {MsgAnswer::Yes, MsgAnswer::Yes};
-  rig.engine.songs.CurrentSong = 3;  // Bye
+  rig.engine.EditSongs([&](SongCollection& songs) { songs.CurrentSong = 3; });  // Bye
   rig.engine.DeleteSong();
-  rig.engine.songs.CurrentSong = 1;  // the first of two songs titled Zugabe
+  rig.engine.EditSongs([&](SongCollection& songs) {
+    songs.CurrentSong = 1;
+  });  // the first of two songs titled Zugabe
   rig.engine.DeleteSong();
-  EXPECT_EQ(rig.engine.setList.titles(), (std::vector<Text>{U"Zugabe", U"Zugabe"}));
+  EXPECT_EQ(rig.engine.setList().titles(), (std::vector<Text>{U"Zugabe", U"Zugabe"}));
   EXPECT_EQ(ReadBytes(setListFile), "Bye\nZugabe\nBye\n");
 
-  rig.engine.files.SaveFile();
+  rig.engine.SaveFile();
   EXPECT_EQ(ReadBytes(setListFile), "Zugabe\nZugabe\n");
-  EXPECT_FALSE(rig.engine.songs.FileChanged);
+  EXPECT_FALSE(rig.engine.songs().FileChanged);
   // A save without a change of the set list leaves its file as it is.
   WriteBytes(setListFile, "edited elsewhere\n");
-  rig.engine.editor.TitleEdited(U"Renamed");
-  rig.engine.files.SaveFile();
+  rig.engine.EditSong([&](SongEditor& editor, ValueDrag&) { editor.TitleEdited(U"Renamed"); });
+  rig.engine.SaveFile();
   EXPECT_EQ(ReadBytes(setListFile), "edited elsewhere\n");
   EXPECT_EQ(rig.dialogs.messages.size(), 2u);  // the two questions before deleting
 }
@@ -143,7 +143,7 @@ TEST(SetListTest, OpeningTheChordFileOpensItsSetListAndReportsMissingTitlesOnce)
     SCOPED_TRACE(c.name);
     Rig rig;
     rig.Open(c.file);
-    EXPECT_EQ(rig.engine.setList.titles(), c.kept);
+    EXPECT_EQ(rig.engine.setList().titles(), c.kept);
     ASSERT_EQ(rig.dialogs.messages.size(), c.message.empty() ? 0u : 1u);
     if (!c.message.empty()) {
       EXPECT_EQ(ToUtf8(rig.dialogs.messages[0].text), ToUtf8(c.message));
@@ -153,8 +153,8 @@ TEST(SetListTest, OpeningTheChordFileOpensItsSetListAndReportsMissingTitlesOnce)
   // File > New starts without a set list.
   Rig rig;
   rig.Open("Bye\n");
-  rig.engine.files.NewFile();
-  EXPECT_TRUE(rig.engine.setList.empty());
+  rig.engine.NewFile();
+  EXPECT_TRUE(rig.engine.setList().empty());
 }
 
 TEST(SetListTest, NextAndPreviousStepThroughTheSetListElseTheSortedSongList) {
@@ -181,7 +181,7 @@ TEST(SetListTest, NextAndPreviousStepThroughTheSetListElseTheSortedSongList) {
     SCOPED_TRACE(c.name);
     Rig rig;
     rig.Open(c.file);
-    rig.engine.songs.CurrentSong = c.start;
+    rig.engine.EditSongs([&](SongCollection& songs) { songs.CurrentSong = c.start; });
     EXPECT_EQ(rig.Steps(c.direction, static_cast<int>(c.songs.size())), c.songs);
   }
 }
@@ -189,15 +189,23 @@ TEST(SetListTest, NextAndPreviousStepThroughTheSetListElseTheSortedSongList) {
 TEST(SetListTest, StepsPassOverEntriesWhoseSongIsGoneAndDoNothingInPlayMode) {
   Rig rig;
   rig.Open("Bye\n\xC3\x84rger im Caf\xC3\xA9\nZugabe\n");
-  rig.engine.songs.CurrentSong = 3;
-  rig.engine.songs.Songs[2].Deleted = true;
+  rig.engine.EditSongs([](SongCollection& songs) {
+    songs.CurrentSong = 3;
+    songs.Songs[2].Deleted = true;
+  });
   EXPECT_TRUE(rig.engine.NextSong());
-  EXPECT_EQ(rig.engine.songs.CurrentSong, 1);
+  EXPECT_EQ(rig.engine.songs().CurrentSong, 1);
 
-  rig.engine.player.Playing = true;
-  EXPECT_FALSE(rig.engine.PreviousSong());
-  EXPECT_EQ(rig.engine.songs.CurrentSong, 1);
-  rig.engine.player.Playing = false;
+  // A performance holds the song where it is.
+  rig.recorder.SetChartText(U".C|C|\r\n");
+  rig.clock.StopAt(100, [&rig] {
+    EXPECT_TRUE(rig.engine.player().Playing);
+    EXPECT_FALSE(rig.engine.PreviousSong());
+    EXPECT_EQ(rig.engine.songs().CurrentSong, 1);
+    rig.engine.TogglePlay();
+  });
+  rig.engine.TogglePlay();
+  EXPECT_FALSE(rig.engine.player().Playing);
 }
 
 }  // namespace

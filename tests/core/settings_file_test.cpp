@@ -117,7 +117,7 @@ TEST_F(SettingsFileTest, WritesTheExampleByteForByteAndReadsItBack) {
   FakeSettingsDisplay* shown = nullptr;
   ExpectSameStored(ReadBack(&shown), settings_);
   EXPECT_EQ(shown->calls,
-            (std::vector<std::string>{"Fingering=2", "TextSize=20", "Channel=3", "Boxes=0110"}));
+            (std::vector<std::string>{"Boxes=0110"}));
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path), fs::directory_iterator()), 1)
       << "the temporary file must not stay behind";
 }
@@ -198,7 +198,7 @@ TEST_F(SettingsFileTest, MissingShortOrUnreadableFilesGiveTheDefaults) {
     EXPECT_EQ(s.ChordChannel, 0);
     // The design values of the boxes give way to the file's zeros.
     EXPECT_EQ(shown->calls.back(), "Boxes=0000");
-    EXPECT_EQ(shown->calls.size(), 4u);
+    EXPECT_EQ(shown->calls.size(), 1u);
   }
   fs::remove_all(CfgPath());
   ReadBack();
@@ -214,9 +214,7 @@ TEST_F(SettingsFileTest, AChordChannelOutsideTheSixteenReadsAsChannelOne) {
     SetExample();
     settings_.ChordChannel = stored;
     ASSERT_TRUE(WriteSettings(settings_).ok());
-    FakeSettingsDisplay* shown = nullptr;
-    EXPECT_EQ(ReadBack(&shown).ChordChannel, read);
-    EXPECT_EQ(shown->calls[2], "Channel=" + std::to_string(read));
+    EXPECT_EQ(ReadBack().ChordChannel, read);
   }
 }
 

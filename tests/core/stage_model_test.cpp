@@ -40,15 +40,19 @@ std::vector<std::string> Utf8(const std::vector<Text>& texts) {
 // Every frame the view would show, one per posted position, from a performance of the chart.
 struct StageRig {
   explicit StageRig(bool intro, bool repeat = false) : rig(kChart, 4) {
-    rig.settings.Intro = intro;
-    rig.settings.Repeat = repeat;
-    rig.song().Title = U"Blue Bossa";
-    rig.song().SongText = rig.recorder.ChartText();
-    rig.player.onPosition = [this](const PlayPosition& position) {
+    rig.engine.ChangeSettings([&](Settings& settings) {
+      settings.Intro = intro;
+      settings.Repeat = repeat;
+    });
+    rig.engine.EditSongs([this](SongCollection& songs) {
+      songs.Songs[1].Title = U"Blue Bossa";
+      songs.Songs[1].SongText = rig.recorder.ChartText();
+    });
+    rig.engine.WatchPositions([this](const PlayPosition& position) {
       model.ShowSong(DescribeStage(rig.engine));
       model.Advance(position);
       frames.push_back(model.Frame(rig.clock.Now()));
-    };
+    });
   }
   Moment At(size_t index) const {
     const StageFrame& f = frames.at(index);
@@ -57,7 +61,7 @@ struct StageRig {
   }
 
   Rig rig;
-  StageModel model{rig.engine.chordTypes};
+  StageModel model{rig.engine.chordTypes()};
   std::vector<StageFrame> frames;
 };
 
@@ -165,14 +169,14 @@ TEST(StageModelTest, ARepeatedSelectionLooksAheadRoundToItsFirstMeasure) {
 
 TEST(StageModelTest, QueuedSectionShowsUntilTheNextBarLine) {
   StageRig stage(/*intro=*/false);
-  stage.rig.player.onPosition = [&stage](const PlayPosition& position) {
+  stage.rig.engine.WatchPositions([&stage](const PlayPosition& position) {
     stage.model.ShowSong(DescribeStage(stage.rig.engine));
     stage.model.Advance(position);
     if (position.phase == PlayPosition::Phase::Playing && position.beat == 2 &&
         stage.frames.size() < 4)
       stage.model.QueueSection(/*fill=*/false);
     stage.frames.push_back(stage.model.Frame(0));
-  };
+  });
   stage.rig.Play();
   EXPECT_EQ(ToUtf8(stage.frames[1].sectionQueued), "Queued: next main");
   EXPECT_EQ(ToUtf8(stage.frames[3].sectionQueued), "Queued: next main");
@@ -184,13 +188,17 @@ TEST(StageModelTest, QueuedSectionShowsUntilTheNextBarLine) {
 TEST(StageModelTest, ThePauseBeforeTheNextSongDoesNotAskForPlay) {
   StageRig stage(/*intro=*/false);
   Engine& engine = stage.rig.engine;
-  engine.songs.Songs.resize(3);
-  engine.songs.SongCount = 2;
-  engine.songs.Songs[2].Title = U"Caravan";
-  engine.songs.Songs[2].Beats = 4;
-  engine.songs.Songs[2].Tempo = 125;
-  engine.preferences.playNextSong = true;
-  engine.preferences.nextSongPauseBeats = 2;
+  engine.EditSongs([&](SongCollection& songs) {
+    songs.Songs.resize(3);
+    songs.SongCount = 2;
+    songs.Songs[2].Title = U"Caravan";
+    songs.Songs[2].Beats = 4;
+    songs.Songs[2].Tempo = 125;
+  });
+  engine.ChangePreferences([&](Preferences& preferences) {
+    preferences.playNextSong = true;
+    preferences.nextSongPauseBeats = 2;
+  });
   Text inPause;
   // Blue Bossa ends after 20 beats of 480 ms; the pause of two beats follows.
   stage.rig.virtualClock.StopAt(20 * 480 + 500, [&] {
@@ -208,20 +216,24 @@ TEST(StageModelTest, ThePauseBeforeTheNextSongDoesNotAskForPlay) {
 TEST(StageModelTest, BetweenSongsAStepWaitsForItsSecondPress) {
   StageRig stage(/*intro=*/false);
   Engine& engine = stage.rig.engine;
-  SongCollection& songs = engine.songs;
-  songs.Songs.resize(4);
-  songs.SongCount = 3;
-  songs.Songs[2].Title = U"Autumn Leaves";
-  songs.Songs[2].Beats = 4;
-  songs.Songs[2].Tempo = 100;
-  songs.Songs[3].Title = U"Caravan";
-  songs.Songs[3].Beats = 4;
-  songs.Songs[3].Tempo = 100;
+  engine.EditSongs([](SongCollection& songs) {
+    songs.Songs.resize(4);
+    songs.SongCount = 3;
+    songs.Songs[2].Title = U"Autumn Leaves";
+    songs.Songs[2].Beats = 4;
+    songs.Songs[2].Tempo = 100;
+    songs.Songs[3].Title = U"Caravan";
+    songs.Songs[3].Beats = 4;
+    songs.Songs[3].Tempo = 100;
+  });
   engine.ChangeSetList({U"Blue Bossa", U"Autumn Leaves", U"Caravan"});
-  engine.remoteControls.Assign(RemoteAction::PlayStop, {RemoteControl::Note, 0, 60});
+  const SongCollection& songs = engine.songs();
+  engine.UseRemote([&](RemoteControls& controls, ControlInput&) {
+    controls.Assign(RemoteAction::PlayStop, {RemoteControl::Note, 0, 60});
+  });
   double now = 0;
   StageModel& model = stage.model;
-  engine.BeforeRemoteAction = [&](RemoteAction action) {
+  stage.rig.listener.beforeRemoteAction = [&](RemoteAction action) {
     if (action != RemoteAction::NextSong && action != RemoteAction::PreviousSong) return true;
     const int direction = action == RemoteAction::NextSong ? +1 : -1;
     return model.ConfirmStep(direction, StepTitle(engine, direction), now);

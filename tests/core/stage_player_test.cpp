@@ -53,14 +53,17 @@ TEST(StagePlayerTest, TranspositionPlaysEveryChordAsIfWrittenInTheNewKeyWithinTh
     for (int semitones = kMinTranspose; semitones <= kMaxTranspose; ++semitones) {
       SCOPED_TRACE("fingering " + std::to_string(fingering) + ", " + std::to_string(semitones));
       Rig transposed(kRoots);
-      transposed.settings.Fingering = static_cast<Fingering>(fingering);
-      transposed.engine.preferences.transpose = semitones;
+      transposed.engine.ChangeSettings(
+          [&](Settings& settings) { settings.Fingering = static_cast<Fingering>(fingering); });
+      transposed.engine.ChangePreferences(
+          [&](Preferences& preferences) { preferences.transpose = semitones; });
       const Lines played = transposed.Play();
 
       const Text chart = Crlf(kRoots);
       Rig written(ToUtf8(ApplyChordEdits(
           chart, TransposeChartEdits(chart, semitones, Accidentals::Flats, types))));
-      written.settings.Fingering = static_cast<Fingering>(fingering);
+      written.engine.ChangeSettings(
+          [&](Settings& settings) { settings.Fingering = static_cast<Fingering>(fingering); });
       EXPECT_EQ(Sounds(played), Sounds(written.Play()));
       // The chart box keeps its text.
       EXPECT_EQ(transposed.recorder.ChartText(), chart);
@@ -86,7 +89,8 @@ TEST(StagePlayerTest, TranspositionMovesNotesAndMarkersOfAKnownChord) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.semitones);
     Rig rig(".C|");
-    rig.engine.preferences.transpose = c.semitones;
+    rig.engine.ChangePreferences(
+        [&](Preferences& preferences) { preferences.transpose = c.semitones; });
     const Lines lines = rig.Play();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "0.000 keys " + c.keys), lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), "0.000 " + c.firstNote), lines.end());
@@ -126,10 +130,13 @@ TEST(StagePlayerTest, SpeedUpEachRepeatRaisesEveryPassToTheTargetAndKeepsTheSong
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Rig rig(".C|");  // one measure of two beats: 48 clocks a pass
-    rig.settings.Repeat = c.repeat;
-    rig.engine.preferences.speedUpRepeats = c.speedUp;
-    rig.engine.preferences.speedUpStep = c.step;
-    rig.engine.preferences.speedUpTarget = c.target;
+    rig.engine.ChangeSettings([&](Settings& settings) { settings.Repeat = c.repeat; });
+    rig.engine.ChangePreferences(
+        [&](Preferences& preferences) { preferences.speedUpRepeats = c.speedUp; });
+    rig.engine.ChangePreferences(
+        [&](Preferences& preferences) { preferences.speedUpStep = c.step; });
+    rig.engine.ChangePreferences(
+        [&](Preferences& preferences) { preferences.speedUpTarget = c.target; });
     // Stops in the last pass: its first clocks have gone.
     double stop = 0;
     for (size_t pass = 0; pass + 1 < c.tempos.size(); ++pass)
@@ -148,18 +155,22 @@ TEST(StagePlayerTest, SpeedUpEachRepeatRaisesEveryPassToTheTargetAndKeepsTheSong
 // Two songs, "A" playing C and "B" playing G, each one measure of two beats.
 struct TwoSongs {
   TwoSongs() {
-    rig.songs.Songs.resize(3);
-    rig.songs.SongCount = 2;
-    rig.songs.Songs[2] = rig.songs.Songs[1];
-    // Titles are assigned as whole texts: assigning the bare literal makes GCC 12 at -O3 warn
-    // falsely (-Wrestrict) of overlapping copies.
-    rig.songs.Songs[1].Title = Text(U"A");
-    rig.songs.Songs[2].Title = Text(U"B");
-    rig.songs.Songs[1].SongText = Crlf(".C|");
-    rig.songs.Songs[2].SongText = Crlf(".G|");
+    rig.engine.EditSongs([](SongCollection& songs) {
+      songs.Songs.resize(3);
+      songs.SongCount = 2;
+      songs.Songs[2] = songs.Songs[1];
+      // Titles are assigned as whole texts: assigning the bare literal makes GCC 12 at -O3
+      // warn falsely (-Wrestrict) of overlapping copies.
+      songs.Songs[1].Title = Text(U"A");
+      songs.Songs[2].Title = Text(U"B");
+      songs.Songs[1].SongText = Crlf(".C|");
+      songs.Songs[2].SongText = Crlf(".G|");
+    });
     rig.display.onSongBox = [this](const Text& chart) { rig.recorder.SetChartText(chart); };
-    rig.engine.preferences.playNextSong = true;
-    rig.engine.preferences.nextSongPauseBeats = 2;
+    rig.engine.ChangePreferences(
+        [&](Preferences& preferences) { preferences.playNextSong = true; });
+    rig.engine.ChangePreferences(
+        [&](Preferences& preferences) { preferences.nextSongPauseBeats = 2; });
   }
   Rig rig{".C|"};
 };
@@ -181,9 +192,9 @@ TEST(StagePlayerTest, NextSongFollowsAfterThePauseWhenASongEndsByItself) {
     EXPECT_EQ(Starts(lines),
               (Lines{"0.000 chord FA", "0.000 keys 36,40,43", "940.000 chord FC",
                      "1900.000 chord FA", "1900.000 keys 43,47,50", "2840.000 chord FC"}));
-    EXPECT_EQ(two.rig.songs.CurrentSong, 2);  // the end of the song list: nothing follows
+    EXPECT_EQ(two.rig.engine.songs().CurrentSong, 2);  // the end of the song list: nothing follows
     EXPECT_EQ(Clocks(lines), 96);
-    EXPECT_FALSE(two.rig.player.Playing);
+    EXPECT_FALSE(two.rig.engine.player().Playing);
   }
   {
     // Stop ends the evening's run: no next song.
@@ -191,7 +202,7 @@ TEST(StagePlayerTest, NextSongFollowsAfterThePauseWhenASongEndsByItself) {
     two.rig.StopAt(500);
     const Lines lines = two.rig.Play();
     EXPECT_EQ(Starts(lines), (Lines{"0.000 chord FA", "0.000 keys 36,40,43", "500.000 chord FC"}));
-    EXPECT_EQ(two.rig.songs.CurrentSong, 1);
+    EXPECT_EQ(two.rig.engine.songs().CurrentSong, 1);
   }
   {
     // Stop in the pause: the next song is shown but nothing of it is sent.
@@ -199,15 +210,16 @@ TEST(StagePlayerTest, NextSongFollowsAfterThePauseWhenASongEndsByItself) {
     two.rig.StopAt(1500);
     const Lines lines = two.rig.Play();
     EXPECT_EQ(Starts(lines), (Lines{"0.000 chord FA", "0.000 keys 36,40,43", "940.000 chord FC"}));
-    EXPECT_EQ(two.rig.songs.CurrentSong, 2);
-    EXPECT_FALSE(two.rig.player.Playing);
+    EXPECT_EQ(two.rig.engine.songs().CurrentSong, 2);
+    EXPECT_FALSE(two.rig.engine.player().Playing);
   }
   {
     TwoSongs two;
-    two.rig.engine.preferences.playNextSong = false;
+    two.rig.engine.ChangePreferences(
+        [&](Preferences& preferences) { preferences.playNextSong = false; });
     EXPECT_EQ(Starts(two.rig.Play()),
               (Lines{"0.000 chord FA", "0.000 keys 36,40,43", "940.000 chord FC"}));
-    EXPECT_EQ(two.rig.songs.CurrentSong, 1);
+    EXPECT_EQ(two.rig.engine.songs().CurrentSong, 1);
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/fakes/fake_dialogs.h"
 #include "core/fakes/fake_song_display.h"
+#include "core/fakes/timed_song.h"
 
 namespace vamplet {
 namespace {
@@ -12,11 +13,7 @@ namespace {
 class ValueDragTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    songs.ResetForRead();
-    songs.SongCount = 1;
-    songs.CurrentSong = 1;
-    song().Beats = 4;
-    song().Tempo = 120;
+    songs.HoldOnly(test::TimedSong(4, 120));
   }
   SongRecord& song() { return songs.Songs[1]; }
 

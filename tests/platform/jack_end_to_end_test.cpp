@@ -156,21 +156,23 @@ void PlayMarkedChart(PlayClock& clock, PlayRecorder& recorder, MidiOutService& o
                      int16_t chordPort) {
   HeadlessSeams headless;
   Engine engine(headless.For(recorder, recorder, clock, output));
-  engine.preferences.keyboard = "yamaha";
-  engine.preferences.exactChords = true;
-  engine.settings.Intro = false;
-  engine.settings.Fill = false;
-  engine.settings.ChordPort = chordPort;
-  engine.songs.Songs.resize(2);
-  engine.songs.SongCount = 1;
-  engine.songs.CurrentSong = 1;
-  engine.songs.Songs[1].Beats = 1;
-  engine.songs.Songs[1].Tempo = 600;
-  engine.midi.OpenMidiPorts();
+  engine.ChangePreferences([&](Preferences& preferences) {
+    preferences.keyboard = "yamaha";
+    preferences.exactChords = true;
+  });
+  engine.ChangeSettings([&](Settings& settings) {
+    settings.Intro = false;
+    settings.Fill = false;
+    settings.ChordPort = chordPort;
+  });
+  SongRecord song;
+  song.Beats = 1;
+  song.Tempo = 600;
+  engine.HoldOnly(song);
+  engine.OpenPorts();
   recorder.SelectChart(0, 0);
-  engine.player.TogglePlay();
-  engine.midi.CloseChordPort();
-  engine.midi.CloseClickPort();
+  engine.TogglePlay();
+  engine.ClosePorts();
 }
 
 // The bytes of every message the recorder saw on the chord port, as `events` prints them.

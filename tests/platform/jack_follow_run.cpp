@@ -9,6 +9,7 @@
 #include "engine/headless_seams.h"
 #include "fakes/fake_chart_view.h"
 #include "fakes/fake_key_markers.h"
+#include "fakes/timed_song.h"
 #include "jack_clock_source.h"
 #include "jack_midi_receiver.h"
 #include "platform/rtmidi_input.h"
@@ -21,11 +22,6 @@ namespace vamplet::test {
 namespace {
 
 using namespace std::chrono_literals;
-
-class NoMenu : public ControlInputMenu {
- public:
-  void ShowControlInputs(const std::vector<Text>&, int) override {}
-};
 
 std::string Hex(uint8_t byte) {
   char text[8];
@@ -51,7 +47,6 @@ FollowHeard FollowOnJack(int ticks, double firstFrames, double lastFrames) {
   // Start handed to this thread, which stands for the window's.
   std::unique_ptr<MidiOutService> service = CreateSystemMidiService();
   RtMidiInputService input;
-  NoMenu menu;
   SteadyClock clock;
   PendingUiQueue ui;
   ThreadedPerformance host(ui);
@@ -62,26 +57,26 @@ FollowHeard FollowOnJack(int ticks, double firstFrames, double lastFrames) {
   FakeChartView chart{FakeChartView::Crlf(measures + "\n")};
   FakeKeyMarkers markers;
   {
-    Engine app(Seams{headless.dialogs, headless.display, chart, markers, headless.portMenu,
-                     headless.settingsDisplay, headless.controls, clock, *service, headless.shell,
-                     host, ui},
-               RemoteSeams{input, menu});
-    app.settings.Intro = false;
-    app.settings.Fill = false;
-    app.settings.Chords = true;
-    app.songs.Songs.resize(2);
-    app.songs.SongCount = 1;
-    app.songs.CurrentSong = 1;
-    app.songs.Songs[1].Beats = 2;
-    app.songs.Songs[1].Tempo = 120;
-    app.midi.FillPortMenu();
-    app.midi.RememberPortName("JACK: follow-receiver:in");
-    app.midi.ClampChordPort();
-    if (app.settings.ChordPort > 0) app.midi.OpenChordPort(app.settings.ChordPort - 1);
-    app.controlInput.Name = "JACK: follow-keys:out";
-    app.controlInput.Refresh();
+    Engine app(headless.For(chart, markers, clock, *service, {.host = &host, .ui = &ui}),
+               input);
+    app.ChangeSettings([](Settings& settings) {
+      settings.Intro = false;
+      settings.Fill = false;
+      settings.Chords = true;
+    });
+    app.HoldOnly(test::TimedSong(2, 120));
+    app.UseMidi([&app](Midi& midi) {
+      midi.ListPorts();
+      midi.RememberPortName("JACK: follow-receiver:in");
+      midi.ClampChordPort();
+      if (app.settings().ChordPort > 0) midi.OpenChordPort(app.settings().ChordPort - 1);
+    });
+    app.UseRemote([&](RemoteControls&, ControlInput& controlInput) {
+      controlInput.Name = "JACK: follow-keys:out";
+    });
+    app.RefreshControlInputs();
     app.SetFollowKeyboardClock(true);
-    if (!app.midi.ChordPortOpen() || app.controlInput.OpenPort().empty()) {
+    if (app.midi().ChordPortHandle() == kClosedHandle || app.controlInput().OpenPort().empty()) {
       heard.faults.push_back("the chord port or the control input did not open");
       return heard;
     }
@@ -92,16 +87,16 @@ FollowHeard FollowOnJack(int ticks, double firstFrames, double lastFrames) {
     bool started = false;
     while (std::chrono::steady_clock::now() < deadline) {
       ui.RunPending();
-      started = started || app.player.Playing;
-      if (keys.Finished() && started && !app.player.Playing) break;
+      started = started || app.player().Playing;
+      if (keys.Finished() && started && !app.player().Playing) break;
       std::this_thread::sleep_for(1ms);
     }
     std::this_thread::sleep_for(300ms);
     ui.RunPending();
-    if (app.player.Playing) heard.faults.push_back("the performance did not end with Stop");
-    app.player.Abort();
-    app.controlInput.Close();
-    app.midi.CloseChordPort();
+    if (app.player().Playing) heard.faults.push_back("the performance did not end with Stop");
+    app.Abort();
+    app.UseRemote([&](RemoteControls&, ControlInput& controlInput) { controlInput.Close(); });
+    app.UseMidi([&](Midi& midi) { midi.CloseChordPort(); });
   }
   const std::vector<std::vector<uint8_t>> messages = receiver.Wait(1u << 20, 500ms);
   heard.xruns = receiver.Xruns();

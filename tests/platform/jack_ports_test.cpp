@@ -10,6 +10,7 @@
 #include "engine/headless_seams.h"
 #include "fakes/fake_chart_view.h"
 #include "fakes/fake_key_markers.h"
+#include "fakes/timed_song.h"
 #include "jack_midi_receiver.h"
 #include "jack_midi_sender.h"
 #include "platform/backend_quiet.h"
@@ -24,12 +25,6 @@ namespace {
 using namespace std::chrono_literals;
 using Bytes = std::vector<uint8_t>;
 
-class RecordingControlMenu : public ControlInputMenu {
- public:
-  void ShowControlInputs(const std::vector<Text>& shown, int) override { captions = shown; }
-  std::vector<Text> captions;
-};
-
 // The program without windows over the real MIDI service, playing in real time on the
 // caller's thread.
 class JackPortsTest : public ::testing::Test {
@@ -39,32 +34,36 @@ class JackPortsTest : public ::testing::Test {
     if (!JackServerRunning()) GTEST_SKIP() << "no JACK server; run under scripts/with-jack.sh";
     service = CreateSystemMidiService();
     app = std::make_unique<Engine>(headless.For(chart, markers, clock, *service),
-                                   RemoteSeams{input, controlMenu});
-    Settings& settings = app->settings;
-    settings.Intro = false;
-    settings.Fill = false;
-    settings.Chords = true;
-    app->songs.Songs.resize(2);
-    app->songs.SongCount = 1;
-    app->songs.CurrentSong = 1;
-    app->songs.Songs[1].Beats = 2;
-    app->songs.Songs[1].Tempo = 240;  // a beat every 250 ms
+                                   input);
+    app->ChangeSettings([](Settings& settings) {
+      settings.Intro = false;
+      settings.Fill = false;
+      settings.Chords = true;
+    });
+    app->HoldOnly(test::TimedSong(2, 240));  // a beat every 250 ms
   }
   void TearDown() override {
-    if (app) app->player.Abort();
+    if (app) app->Abort();
   }
 
   // Start-up as the program runs it, with `remembered` as the chord port of the last run.
   void StartUp(const std::string& remembered) {
-    app->midi.FillPortMenu();
-    app->midi.RememberPortName(remembered);
-    app->midi.ClampChordPort();
-    app->midi.OpenMidiPorts();
+    app->UseMidi([&remembered](Midi& midi) {
+      midi.ListPorts();
+      midi.RememberPortName(remembered);
+      midi.ClampChordPort();
+      midi.OpenMidiPorts();
+    });
+  }
+  // A message straight to the chord port, as a chord's note goes.
+  bool SendToChordPort(uint32_t message) {
+    bool sent = false;
+    app->UseMidi([&](Midi& midi) { sent = midi.SendShortMsg(message, kSendAtOnce); });
+    return sent;
   }
 
   std::unique_ptr<MidiOutService> service;
   RtMidiInputService input;
-  RecordingControlMenu controlMenu;
   SteadyClock clock;
   test::FakeChartView chart{test::FakeChartView::Crlf(".C|G|Am|F|C|G|Am|F|\n")};
   test::FakeKeyMarkers markers;
@@ -74,17 +73,17 @@ class JackPortsTest : public ::testing::Test {
 
 TEST_F(JackPortsTest, AKeyboardThatAppearsAfterStartIsListedAndUsed) {
   StartUp("JACK: late-keyboard:in");
-  EXPECT_EQ(app->settings.ChordPort, 0);
+  EXPECT_EQ(app->settings().ChordPort, 0);
   test::JackMidiReceiver keyboard("late-keyboard");
   ASSERT_TRUE(keyboard.Ready());
 
-  app->midi.RefreshPortMenu();
-  ASSERT_GT(app->settings.ChordPort, 0);
+  app->RefreshPorts();
+  ASSERT_GT(app->settings().ChordPort, 0);
   std::string name;
-  ASSERT_EQ(service->GetDevCaps(static_cast<uint32_t>(app->settings.ChordPort - 1), name),
+  ASSERT_EQ(service->GetDevCaps(static_cast<uint32_t>(app->settings().ChordPort - 1), name),
             MidiResult::Ok);
   EXPECT_EQ(name, "JACK: late-keyboard:in");
-  ASSERT_TRUE(app->midi.SendShortMsg(PackShortMsg(0x90, 60, 100), kSendAtOnce));
+  ASSERT_TRUE(SendToChordPort(PackShortMsg(0x90, 60, 100)));
   EXPECT_EQ(keyboard.Wait(1, 3s), (std::vector<Bytes>{{0x90, 60, 100}}));
   EXPECT_TRUE(headless.dialogs.messages.empty());
 }
@@ -93,7 +92,7 @@ TEST_F(JackPortsTest, AKeyboardThatQuitsMidSongIsReportedOnceAfterTheSongWhichPl
   auto keyboard = std::make_unique<test::JackMidiReceiver>("leaving-keyboard");
   ASSERT_TRUE(keyboard->Ready());
   StartUp("JACK: leaving-keyboard:in");
-  ASSERT_GT(app->settings.ChordPort, 0);
+  ASSERT_GT(app->settings().ChordPort, 0);
 
   std::thread unplug([&keyboard] {
     // Once the song is under way at the keyboard (24 messages, within its first beat), the
@@ -102,7 +101,7 @@ TEST_F(JackPortsTest, AKeyboardThatQuitsMidSongIsReportedOnceAfterTheSongWhichPl
     keyboard->Close();
   });
   const auto start = std::chrono::steady_clock::now();
-  app->player.TogglePlay();  // on this thread, to the end of the eight measures
+  app->TogglePlay();  // on this thread, to the end of the eight measures
   const auto took = std::chrono::steady_clock::now() - start;
   unplug.join();
 
@@ -116,8 +115,8 @@ TEST_F(JackPortsTest, AKeyboardThatQuitsMidSongIsReportedOnceAfterTheSongWhichPl
   // Plugged in again: reading the menu opens it afresh, and it hears the next song.
   test::JackMidiReceiver again("leaving-keyboard");
   ASSERT_TRUE(again.Ready());
-  app->midi.RefreshPortMenu();
-  ASSERT_TRUE(app->midi.SendShortMsg(PackShortMsg(0xFC), kSendAtOnce));
+  app->RefreshPorts();
+  ASSERT_TRUE(SendToChordPort(PackShortMsg(0xFC)));
   EXPECT_EQ(again.Wait(1, 3s), (std::vector<Bytes>{{0xFC}}));
 }
 
@@ -126,26 +125,29 @@ TEST_F(JackPortsTest, APedalPluggedInLaterIsOpenedAndHeard) {
   test::JackMidiReceiver keyboard("chords-keyboard");
   ASSERT_TRUE(keyboard.Ready());
   StartUp("JACK: chords-keyboard:in");
-  ASSERT_GT(app->settings.ChordPort, 0);
-  app->controlInput.Name = "JACK: pedal:out";
-  app->controlInput.Refresh();
-  EXPECT_EQ(app->controlInput.OpenPort(), "") << "not plugged in yet";
+  ASSERT_GT(app->settings().ChordPort, 0);
+  app->UseRemote(
+      [&](RemoteControls&, ControlInput& controlInput) { controlInput.Name = "JACK: pedal:out"; });
+  app->RefreshControlInputs();
+  EXPECT_EQ(app->controlInput().OpenPort(), "") << "not plugged in yet";
   test::JackMidiSender pedal("pedal");
   ASSERT_TRUE(pedal.Ready());
-  app->controlInput.Refresh();
-  ASSERT_EQ(app->controlInput.OpenPort(), "JACK: pedal:out");
-  for (const Text& caption : controlMenu.captions)
+  app->RefreshControlInputs();
+  ASSERT_EQ(app->controlInput().OpenPort(), "JACK: pedal:out");
+  for (const Text& caption : app->controlInput().Captions())
     EXPECT_EQ(caption.find(U"Vamplet"), Text::npos) << "the program's own ports are no input";
 
   // The headless queue runs the message on the back end's thread; the test only looks.
   std::atomic<int> heard = 0;
-  app->controlInput.SetReceiver([&heard](uint32_t message) {
-    if (message == PackShortMsg(0xB0, 64, 127)) ++heard;
+  app->UseRemote([&heard](RemoteControls&, ControlInput& controlInput) {
+    controlInput.SetReceiver([&heard](uint32_t message) {
+      if (message == PackShortMsg(0xB0, 64, 127)) ++heard;
+    });
   });
   pedal.Send({0xB0, 64, 127});
   EXPECT_TRUE(test::PollUntil([&heard] { return heard > 0; }, 3s));
   EXPECT_EQ(heard, 1);
-  app->controlInput.Close();
+  app->UseRemote([&](RemoteControls&, ControlInput& controlInput) { controlInput.Close(); });
 }
 
 }  // namespace

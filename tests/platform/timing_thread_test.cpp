@@ -13,6 +13,7 @@
 #include "engine/headless_seams.h"
 #include "fakes/fake_chart_view.h"
 #include "fakes/fake_key_markers.h"
+#include "fakes/timed_song.h"
 #include "platform/steady_clock.h"
 #include "platform/threaded_performance.h"
 #include "poll_until.h"
@@ -25,19 +26,15 @@ using test::Sent;
 
 struct ThreadRig {
   explicit ThreadRig(const char* text, int16_t tempo) : chart(test::FakeChartView::Crlf(text)) {
-    Settings& settings = engine.settings;
-    settings.Intro = false;
-    settings.Fill = false;
-    settings.ChordPort = 1;
-    SongCollection& songs = engine.songs;
-    songs.Songs.resize(2);
-    songs.SongCount = 1;
-    songs.CurrentSong = 1;
-    songs.Songs[1].Beats = 2;
-    songs.Songs[1].Tempo = tempo;
-    engine.midi.OpenMidiPorts();
+    engine.ChangeSettings([](Settings& settings) {
+      settings.Intro = false;
+      settings.Fill = false;
+      settings.ChordPort = 1;
+    });
+    engine.HoldOnly(test::TimedSong(2, tempo));
+    engine.OpenPorts();
   }
-  ~ThreadRig() { engine.player.Abort(); }
+  ~ThreadRig() { engine.Abort(); }
 
   // The window's thread between events: runs what was posted until the performance has
   // handed back its end of play mode. A performance that never ends fails here, by name.
@@ -45,7 +42,7 @@ struct ThreadRig {
     EXPECT_TRUE(test::PollUntil(
         [this] {
           ui.RunPending();
-          return !engine.player.Playing && finished();
+          return !engine.player().Playing && finished();
         },
         std::chrono::seconds(30)))
         << "the performance did not end";
@@ -67,15 +64,13 @@ struct ThreadRig {
   test::FakeKeyMarkers markers;
   DueTimeRecorder midi;
   HeadlessSeams headless;
-  Engine engine{Seams{headless.dialogs, headless.display, chart, markers, headless.portMenu,
-                      headless.settingsDisplay, headless.controls, clock, midi, headless.shell,
-                      host, ui}};
+  Engine engine{headless.For(chart, markers, clock, midi, {.host = &host, .ui = &ui})};
 };
 
 TEST(TimingThreadTest, AWindowThreadBlockedForLongStretchesDelaysNoTick) {
   // 300 beats a minute, two beats a measure: 48 ticks of 8.33 ms a measure, eight measures.
   ThreadRig rig(".C|G|Am|F|C|G|Am|F|\n", 300);
-  rig.engine.player.TogglePlay();
+  rig.engine.TogglePlay();
   // The window's thread is busy three times for 200 ms, as a slow repaint or a modal box
   // that nobody answers would keep it.
   for (int i = 0; i < 3; ++i) {
@@ -109,7 +104,7 @@ TEST(TimingThreadTest, AWindowThreadBlockedForLongStretchesDelaysNoTick) {
 TEST(TimingThreadTest, StopEndsThePerformanceBeforeTheClickReturns) {
   // At 1 beat a minute a tick lasts 2.5 s; Stop must not wait for it.
   ThreadRig rig(".C|G|\n", 1);
-  rig.engine.player.TogglePlay();
+  rig.engine.TogglePlay();
   // The first chord has gone out: the timing thread now waits for the next tick.
   ASSERT_TRUE(test::PollUntil(
       [&rig] {
@@ -118,7 +113,7 @@ TEST(TimingThreadTest, StopEndsThePerformanceBeforeTheClickReturns) {
         return false;
       },
       std::chrono::seconds(10)));
-  rig.engine.player.TogglePlay();
+  rig.engine.TogglePlay();
   // The chord was released and Stop sent by the time the click returned: the timing thread
   // was woken from its wait, not left to sleep out the tick.
   const std::vector<Sent> sent = rig.midi.Messages();
@@ -126,7 +121,7 @@ TEST(TimingThreadTest, StopEndsThePerformanceBeforeTheClickReturns) {
   EXPECT_EQ(sent.back().message, 0xFCu);
   EXPECT_EQ(sent[sent.size() - 2].message & 0xF0, 0x80u);
   rig.RunWindowUntilStopped();
-  EXPECT_FALSE(rig.engine.player.Playing);
+  EXPECT_FALSE(rig.engine.player().Playing);
 }
 
 }  // namespace

@@ -9,26 +9,27 @@ int CliPerformance::RecordFollowing(VirtualClock& clock, std::vector<ClockMessag
   OpenPorts(1);
   ReportMessages();
   ScriptedClockInput script(clock, std::move(messages));
-  engine_.preferences.followKeyboardClock = true;
-  engine_.follower.UseInput(script);
+  engine_.ChangePreferences(
+      [](Preferences& preferences) { preferences.followKeyboardClock = true; });
+  engine_.FollowClockFrom(script);
   // Stop is pressed only while a song plays; between the keyboard's Stop and Continue it
   // would start one.
   if (options_.stopAt)
     clock.StopAt(*options_.stopAt, [this] {
-      if (engine_.player.Playing) engine_.player.TogglePlay();
+      if (engine_.player().Playing) engine_.TogglePlay();
     });
   int status = 0;
-  if (const Outcome playable = engine_.player.CheckPlayable(); playable.failed()) {
+  if (const Outcome playable = engine_.CheckPlayable(); playable.failed()) {
     std::fprintf(stderr, "vamplet-cli: %s\n", ToUtf8(playable.message()).c_str());
     status = 1;
   } else {
-    recorder_.SelectChart(options_.selStart, options_.selLength);
-    recorder_.Clear();
+    recorder().SelectChart(options_.selStart, options_.selLength);
+    recorder().Clear();
     // What the window's thread does with the keyboard's messages while nothing plays.
     while (const std::optional<ClockMessage> message = script.AwaitNext())
-      engine_.follower.Transport(*message);
+      engine_.Transport(*message);
   }
-  engine_.follower.UseInput(engine_.clockInbox);
+  engine_.UseOwnClockInput();
   return status;
 }
 

@@ -7,117 +7,112 @@
 #include "chordfile/chord_file.h"
 #include "chords/unknown_chords.h"
 #include "interchange/import_commands.h"
-#include "player/smf_writer.h"
 
 namespace vamplet {
 
 CliPerformance::CliPerformance(const PerformanceOptions& options, PlayClock& clock,
                                MidiOutService* output)
-    : options_(options),
-      recorder_(clock, Text()),
-      engine_(seams_.For(recorder_, recorder_, clock, output ? *output : recorder_)) {
-  Settings& settings = engine_.settings;
-  settings.Fingering = static_cast<Fingering>(options.fingering);
-  settings.ChordChannel = static_cast<int16_t>(options.channel - 1);
-  settings.Intro = options.intro;
-  settings.Fill = options.fill;
-  settings.Repeat = options.repeat;
-  settings.Chords = options.chords;
+    : options_(options), recording_(clock, output), engine_(recording_.engine()) {
+  engine_.ChangeSettings([&options](Settings& settings) {
+    settings.Fingering = static_cast<Fingering>(options.fingering);
+    settings.ChordChannel = static_cast<int16_t>(options.channel - 1);
+    settings.Intro = options.intro;
+    settings.Fill = options.fill;
+    settings.Repeat = options.repeat;
+    settings.Chords = options.chords;
+  });
   // No window here: the advice speaks of this command, not of the Settings menu.
-  engine_.midi.SetPortFailureAdvice(
-      {U"Playing goes on without chords.", U"Playing goes on without clicks."});
-  Preferences& preferences = engine_.preferences;
-  preferences.keyboard = options.keyboard;
-  preferences.exactChords = options.exactChords;
-  preferences.controlChannel = options.controlChannel;
-  preferences.chordChannel = options.chordChannel;
-  preferences.transpose = options.transpose;
-  preferences.seamlessRepeat = options.seamless;
-  recorder_.SetChordSource([this] { return engine_.conductor.SoundingChord(); });
+  engine_.UseMidi([](Midi& midi) {
+    midi.SetPortFailureAdvice(
+        {U"Playing goes on without chords.", U"Playing goes on without clicks."});
+  });
+  engine_.ChangePreferences([&options](Preferences& preferences) {
+    preferences.keyboard = options.keyboard;
+    preferences.exactChords = options.exactChords;
+    preferences.controlChannel = options.controlChannel;
+    preferences.chordChannel = options.chordChannel;
+    preferences.transpose = options.transpose;
+    preferences.seamlessRepeat = options.seamless;
+  });
 }
 
 void CliPerformance::UseSongs(std::vector<SongRecord> songs) { givenSongs_ = std::move(songs); }
 
 int CliPerformance::Load() {
-  engine_.settings.ChordFileName = FromUtf8(options_.file);
-  if (givenSongs_) {
-    engine_.songs.ResetForRead();
-    AddImportedSongs(engine_.songs, *givenSongs_);
-    engine_.songs.FileChanged = false;
-  } else if (const Outcome read = ReadChordFile(engine_.songs); !read.ok()) {
+  engine_.ChangeSettings(
+      [this](Settings& settings) { settings.ChordFileName = FromUtf8(options_.file); });
+  Outcome read = Outcome::Done();
+  engine_.EditSongs([this, &read](SongCollection& songs) {
+    if (givenSongs_) {
+      songs.ResetForRead();
+      AddImportedSongs(songs, *givenSongs_);
+      songs.FileChanged = false;
+    } else {
+      read = ReadChordFile(songs);
+    }
+  });
+  if (!read.ok()) {
     ReportMessages();
     std::fprintf(stderr, "vamplet-cli: %s\n", ToUtf8(read.message()).c_str());
     return 1;
   }
-  seams_.dialogs.messages.clear();
-  if (options_.song > engine_.songs.SongCount) {
+  recording_.dialogs().messages.clear();
+  if (options_.song > engine_.songs().SongCount) {
     std::fprintf(stderr, "vamplet-cli: --song %d: \"%s\" holds %d song%s.\n", options_.song,
-                 options_.file.c_str(), engine_.songs.SongCount,
-                 engine_.songs.SongCount == 1 ? "" : "s");
+                 options_.file.c_str(), engine_.songs().SongCount,
+                 engine_.songs().SongCount == 1 ? "" : "s");
     return 2;
   }
-  engine_.songs.CurrentSong = static_cast<int16_t>(options_.song);
-  recorder_.SetChartText(engine_.songs.Current()->SongText);
+  engine_.EditSongs(
+      [this](SongCollection& songs) { songs.CurrentSong = static_cast<int16_t>(options_.song); });
+  recorder().SetChartText(song().SongText);
   return 0;
 }
 
 void CliPerformance::OpenPorts(int portItem) {
-  engine_.settings.ChordPort = static_cast<int16_t>(portItem);
-  Midi& midi = engine_.midi;
-  MidiResult chordPortError = MidiResult::Ok;
-  if (portItem > 0) {
-    midi.OpenChordPort(portItem - 1);
-    if (!midi.ChordPortOpen()) chordPortError = midi.LastCallResult();
-  }
-  // The clicks sound through the built-in synthesizer, which a machine without sound cannot
-  // start: a performance without clicks does not need it.
-  if (options_.intro || options_.fill) midi.OpenClickPort(chordPortError);
+  engine_.ChangeSettings(
+      [portItem](Settings& settings) { settings.ChordPort = static_cast<int16_t>(portItem); });
+  engine_.UseMidi([this, portItem](Midi& midi) {
+    MidiResult chordPortError = MidiResult::Ok;
+    if (portItem > 0) {
+      midi.OpenChordPort(portItem - 1);
+      if (!midi.ChordPortOpen()) chordPortError = midi.LastCallResult();
+    }
+    // The clicks sound through the built-in synthesizer, which a machine without sound
+    // cannot start: a performance without clicks does not need it.
+    if (options_.intro || options_.fill) midi.OpenClickPort(chordPortError);
+  });
 }
 
 void CliPerformance::ClosePorts() {
-  engine_.midi.CloseChordPort();
-  engine_.midi.CloseClickPort();
+  engine_.ClosePorts();
 }
 
 bool CliPerformance::Play() {
-  const Outcome playable = engine_.player.CheckPlayable();
-  if (playable.failed()) {
-    std::fprintf(stderr, "vamplet-cli: %s\n", ToUtf8(playable.message()).c_str());
-    return false;
-  }
-  recorder_.SelectChart(options_.selStart, options_.selLength);
-  recorder_.Clear();
-  engine_.player.TogglePlay();
-  return true;
+  const Outcome played = recording_.Play(options_.selStart, options_.selLength);
+  if (played.failed()) std::fprintf(stderr, "vamplet-cli: %s\n", ToUtf8(played.message()).c_str());
+  return played.ok();
 }
 
 void CliPerformance::ReportUnknownChords() {
   std::set<Text> told;
-  for (const UnknownChord& chord : FindUnknownChords(song().SongText, engine_.preferences.exactChords))
+  for (const UnknownChord& chord :
+       FindUnknownChords(song().SongText, engine_.preferences().exactChords))
     if (told.insert(chord.symbol).second)
       std::fprintf(stderr, "vamplet-cli: %s\n", ToUtf8(UnknownChordNotice(chord)).c_str());
 }
 
 void CliPerformance::ReportMessages() {
-  for (const Text& message : seams_.dialogs.messages)
+  for (const Text& message : recording_.dialogs().messages)
     std::fprintf(stderr, "vamplet-cli: %s\n", ToUtf8(message).c_str());
-  seams_.dialogs.messages.clear();
-}
-
-std::string CliPerformance::Smf() {
-  SmfSong smf;
-  smf.title = song().Title;
-  smf.chart = song().SongText;
-  smf.tempo = song().Tempo;
-  smf.beats = song().Beats;
-  return BuildSmf(recorder_.Events(), smf);
+  recording_.dialogs().messages.clear();
 }
 
 int CliPerformance::Record(VirtualClock& clock) {
   if (const int status = Load(); status != 0) return status;
   OpenPorts(1);
   ReportMessages();
-  if (options_.stopAt) clock.StopAt(*options_.stopAt, [this] { engine_.player.TogglePlay(); });
+  if (options_.stopAt) clock.StopAt(*options_.stopAt, [this] { engine_.TogglePlay(); });
   return Play() ? 0 : 1;
 }
 

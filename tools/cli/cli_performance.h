@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "engine/headless_seams.h"
+#include "engine/performance_recording.h"
 #include "performance_options.h"
 #include "player/clock_input.h"
 #include "player/play_clock.h"
@@ -45,22 +45,18 @@ class CliPerformance {
   // The same run following a keyboard's clock given as `messages` on the virtual clock.
   int RecordFollowing(VirtualClock& clock, std::vector<ClockMessage> messages);
 
-  Player& player() { return engine_.player; }
   Engine& engine() { return engine_; }
-  Midi& midi() { return engine_.midi; }
-  Conductor& conductor() { return engine_.conductor; }
-  PlayRecorder& recorder() { return recorder_; }
-  const SongRecord& song() { return *engine_.songs.Current(); }
+  PlayRecorder& recorder() { return recording_.recorder(); }
+  const SongRecord& song() { return *engine_.songs().Current(); }
 
   // The recorded performance as a Standard MIDI File.
-  std::string Smf();
+  std::string Smf() { return recording_.Smf(); }
 
  private:
   PerformanceOptions options_;
-  HeadlessSeams seams_;
   std::optional<std::vector<SongRecord>> givenSongs_;
-  PlayRecorder recorder_;
-  Engine engine_;
+  PerformanceRecording recording_;
+  Engine& engine_;
 };
 
 }  // namespace vamplet

@@ -160,7 +160,7 @@ int ConvertCommand(const Args& args) {
   } else {
     VirtualClock clock;
     CliPerformance performance(options, clock, nullptr);
-    performance.conductor().SetNotesWithChordMessages(true);
+    performance.engine().SetNotesWithChordMessages(true);
     performance.UseSongs(songs);
     if (const int status = performance.Record(clock); status != 0) return status;
     written = performance.Smf();

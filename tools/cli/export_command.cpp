@@ -15,7 +15,7 @@ int ExportCommand(const Args& args) {
   if (!ParseCommandOptions("export", "FILE -o OUT.mid [options]", args, allowed, options)) return 2;
   VirtualClock clock;
   CliPerformance performance(options, clock, nullptr);
-  performance.conductor().SetNotesWithChordMessages(!options.exactOnly);
+  performance.engine().SetNotesWithChordMessages(!options.exactOnly);
   if (const int status = performance.Record(clock); status != 0) return status;
 
   if (ReplaceFile(FromUtf8(options.output), performance.Smf()) != 0) {

@@ -7,11 +7,11 @@
 #include "cli_performance.h"
 #include "commands.h"
 #include "performance_options.h"
-#include "play_follow.h"
 #include "platform/backend_quiet.h"
 #include "platform/realtime_priority.h"
 #include "platform/steady_clock.h"
 #include "platform/system_midi_service.h"
+#include "play_follow.h"
 #include "stop_at_clock.h"
 
 namespace vamplet {
@@ -40,14 +40,14 @@ int PlayCommand(const Args& args) {
   StopAtClock clock(
       steady, SteadyClock::kSpinMs, options.stopAt, [] { return interrupted.load(); },
       [&] {
-        if (running) running->player().TogglePlay();
+        if (running) running->engine().TogglePlay();
       });
   CliPerformance performance(options, clock, service.get());
   running = &performance;
   if (const int status = performance.Load(); status != 0) return status;
 
-  performance.midi().FillPortMenu();
-  if (*options.port > performance.midi().PortCount()) {
+  performance.engine().UseMidi([](Midi& midi) { midi.ListPorts(); });
+  if (*options.port > performance.engine().midi().PortCount()) {
     std::fprintf(stderr,
                  "vamplet-cli play: there is no port %d; 'vamplet-cli ports' lists the ports.\n",
                  *options.port);

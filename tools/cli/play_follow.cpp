@@ -21,7 +21,7 @@ int FollowKeyboard(CliPerformance& performance, PlayClock& clock, int inputPort,
                  inputPort);
     return 2;
   }
-  if (const Outcome playable = performance.engine().player.CheckPlayable(); playable.failed()) {
+  if (const Outcome playable = performance.engine().CheckPlayable(); playable.failed()) {
     std::fprintf(stderr, "vamplet-cli: %s\n", ToUtf8(playable.message()).c_str());
     return 1;
   }
@@ -30,13 +30,13 @@ int FollowKeyboard(CliPerformance& performance, PlayClock& clock, int inputPort,
   PendingUiQueue transport;
   ClockInbox inbox(clock, transport);
   Engine& engine = performance.engine();
-  engine.preferences.followKeyboardClock = true;
-  engine.follower.UseInput(inbox);
-  inbox.SetTransportReceiver(
-      [&engine](const ClockMessage& message) { engine.follower.Transport(message); });
+  engine.ChangePreferences(
+      [](Preferences& preferences) { preferences.followKeyboardClock = true; });
+  engine.FollowClockFrom(inbox);
+  inbox.SetTransportReceiver([&engine](const ClockMessage& message) { engine.Transport(message); });
   inbox.SetListening(true);
   bool ended = false;
-  performance.player().onEndedByItself = [&ended] { ended = true; };
+  engine.WhenEndedByItself([&ended] { ended = true; });
   const std::string& port = ports[static_cast<size_t>(inputPort - 1)];
   const MidiResult opened = inputs.Open(port, [&inbox](uint32_t message) {
     if (IsClockMessage(message)) inbox.Push(message);
@@ -44,7 +44,7 @@ int FollowKeyboard(CliPerformance& performance, PlayClock& clock, int inputPort,
   if (opened != MidiResult::Ok) {
     std::fprintf(stderr, "vamplet-cli play: the input port \"%s\" could not be opened.\n",
                  port.c_str());
-    engine.follower.UseInput(engine.clockInbox);
+    engine.UseOwnClockInput();
     return 1;
   }
   std::fprintf(stderr, "vamplet-cli: following the clock of \"%s\"; start the keyboard.\n",
@@ -54,7 +54,7 @@ int FollowKeyboard(CliPerformance& performance, PlayClock& clock, int inputPort,
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   inputs.Close();
-  engine.follower.UseInput(engine.clockInbox);
+  engine.UseOwnClockInput();
   return 0;
 }
 

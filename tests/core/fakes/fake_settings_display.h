@@ -1,4 +1,4 @@
-// A settings display that records which menus and boxes were updated, with the values it saw.
+// A settings display that records when the boxes were updated, with the values it saw.
 #pragma once
 
 #include <string>
@@ -13,12 +13,7 @@ class FakeSettingsDisplay : public SettingsDisplay {
  public:
   explicit FakeSettingsDisplay(const Settings& settings) : settings_(settings) {}
 
-  // Each entry names the call and the value that call had to show, e.g. "Fingering=2".
-  void CheckFingeringMenu() override {
-    Record("Fingering=", static_cast<int>(settings_.Fingering));
-  }
-  void CheckTextSizeMenu() override { Record("TextSize=", settings_.TextSize); }
-  void CheckChannelMenu() override { Record("Channel=", settings_.ChordChannel); }
+  // Each entry holds the values the call had to show, e.g. "Boxes=0110".
   void ShowCheckBoxes() override {
     calls.push_back("Boxes=" + std::to_string(settings_.Intro) + std::to_string(settings_.Fill) +
                     std::to_string(settings_.Chords) + std::to_string(settings_.Repeat));
@@ -27,8 +22,6 @@ class FakeSettingsDisplay : public SettingsDisplay {
   std::vector<std::string> calls;
 
  private:
-  void Record(const char* what, int value) { calls.push_back(what + std::to_string(value)); }
-
   const Settings& settings_;
 };
 

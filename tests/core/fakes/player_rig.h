@@ -10,8 +10,10 @@
 #include "fake_dialogs.h"
 #include "fake_play_controls.h"
 #include "fake_song_display.h"
+#include "scripted_listener.h"
 #include "player/play_recorder.h"
 #include "player/virtual_clock.h"
+#include "timed_song.h"
 
 namespace vamplet::test {
 
@@ -32,33 +34,31 @@ struct Rig {
   explicit Rig(std::string_view chart, int16_t beats = 2, int16_t tempo = 125,
                PlayClock* clockOverride = nullptr)
       : clock(clockOverride ? *clockOverride : virtualClock), recorder(clock, Crlf(chart)) {
-    settings.Intro = false;
-    settings.Fill = false;
-    settings.Repeat = false;
-    settings.Chords = true;
-    settings.ChordPort = 1;
-    songs.Songs.resize(2);
-    songs.SongCount = 1;
-    songs.CurrentSong = 1;
-    songs.Songs[1].Beats = beats;
-    songs.Songs[1].Tempo = tempo;
-    midi.OpenMidiPorts();
+    engine.ChangeSettings([](Settings& settings) {
+      settings.Intro = false;
+      settings.Fill = false;
+      settings.Repeat = false;
+      settings.Chords = true;
+      settings.ChordPort = 1;
+    });
+    engine.HoldOnly(TimedSong(beats, tempo));
+    engine.OpenPorts();
   }
 
   Lines Play(int32_t selStart = 0, int32_t selLength = 0) {
     recorder.SelectChart(selStart, selLength);
     skipped = recorder.Lines().size();
-    player.TogglePlay();
+    engine.TogglePlay();
     Lines all = recorder.Lines();
     return Lines(all.begin() + static_cast<long>(skipped), all.end());
   }
   void StopAt(double ms) {
-    virtualClock.StopAt(ms, [this] { player.TogglePlay(); });
+    virtualClock.StopAt(ms, [this] { engine.TogglePlay(); });
   }
   int32_t At(std::string_view needle) const {
     return static_cast<int32_t>(recorder.ChartText().find(FromUtf8(needle)));
   }
-  SongRecord& song() { return songs.Songs[1]; }
+  const SongRecord& song() const { return engine.songs().Songs[1]; }
 
   VirtualClock virtualClock;
   PlayClock& clock;
@@ -66,15 +66,13 @@ struct Rig {
   FakeSongDisplay display;
   FakeDialogs dialogs;
   FakePlayControls controls;
+  ScriptedListener listener;
   HeadlessSeams headless;
-  Engine engine{Seams{dialogs, display, recorder, recorder, headless.portMenu,
-                      headless.settingsDisplay, controls, clock, recorder, headless.shell,
-                      headless.host, headless.ui}};
-  Settings& settings = engine.settings;
-  SongCollection& songs = engine.songs;
-  Midi& midi = engine.midi;
-  Voicing& voicing = engine.voicing;
-  Player& player = engine.player;
+  Engine engine{headless.For(recorder, recorder, clock, recorder,
+                             {.dialogs = &dialogs,
+                              .display = &display,
+                              .controls = &controls,
+                              .listener = &listener})};
   size_t skipped = 0;
 };
 
