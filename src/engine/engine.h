@@ -196,7 +196,6 @@ class Engine {
   const ChordTypeTable& chordTypes() const { return chordTypes_; }
   const Player& player() const { return player_; }
   const Midi& midi() const { return midi_; }
-  const Voicing& voicing() const { return voicing_; }
   const Conductor& conductor() const { return conductor_; }
   const ControlInput& controlInput() const { return controlInput_; }
   const RemoteControls& remoteControls() const { return remoteControls_; }
