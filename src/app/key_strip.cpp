@@ -1,4 +1,4 @@
-// The strip "Keyboard": every control at its place in twips, and the keyboard's keys.
+// The strip "Keyboard": its controls at their designed places, and the keyboard's keys.
 #include "app/key_strip.h"
 
 #include <QFont>
@@ -50,28 +50,28 @@ KeyStrip::KeyStrip(TwipScale scale, QWidget* parent) : QFrame(parent), scale_(sc
 
   titleButton = new QPushButton(QStringLiteral("Title"), inside_);
   titleButton->setObjectName(QStringLiteral("titleButton"));
-  titleButton->setGeometry(PlaceOf(4440, 50, 855, 350));
-  Title = AddBox(QStringLiteral("Title"), 5400, 100);
-  AddLabel(QStringLiteral("Composer:"), 4440, 480, 855, 240);
-  Composer = AddBox(QStringLiteral("Composer"), 5400, 450);
-  AddLabel(QStringLiteral("Style"), 4440, 840, 855, 240);
-  Style = AddBox(QStringLiteral("Style"), 5400, 800);
-  AddLabel(QStringLiteral("Info:"), 4440, 1200, 855, 240);
-  Info = AddBox(QStringLiteral("Info"), 5400, 1150);
+  titleButton->setGeometry(Layout::StripPlace(scale_, Layout::StripItem::TitleButton));
+  Title = AddBox(QStringLiteral("Title"), Layout::StripItem::TitleBox);
+  AddLabel(QStringLiteral("Composer:"), Layout::StripItem::ComposerLabel);
+  Composer = AddBox(QStringLiteral("Composer"), Layout::StripItem::ComposerBox);
+  AddLabel(QStringLiteral("Style"), Layout::StripItem::StyleLabel);
+  Style = AddBox(QStringLiteral("Style"), Layout::StripItem::StyleBox);
+  AddLabel(QStringLiteral("Info:"), Layout::StripItem::InfoLabel);
+  Info = AddBox(QStringLiteral("Info"), Layout::StripItem::InfoBox);
 
   playButton = new QPushButton(QStringLiteral("Play"), inside_);
   playButton->setObjectName(QStringLiteral("playButton"));
-  playButton->setGeometry(PlaceOf(9480, 240, 735, 350));
-  AddLabel(QStringLiteral("Tempo:"), 9000, 840, 615, 240);
-  Tempo =
-      AddValueLabel(QStringLiteral("Tempo"), kTempoDragRange.lowest, kTempoDragRange.highest, 810,
-                    QStringLiteral("Drag this value up and down with the mouse to change "
-                                   "the tempo. Double-click it to type a tempo."));
-  AddLabel(QStringLiteral("Beats:"), 9000, 1155, 615, 240);
-  Beats =
-      AddValueLabel(QStringLiteral("Beats"), kBeatsDragRange.lowest, kBeatsDragRange.highest, 1155,
-                    QStringLiteral("Drag this value up and down with the mouse to change "
-                                   "the number of beats in a measure."));
+  playButton->setGeometry(Layout::StripPlace(scale_, Layout::StripItem::PlayButton));
+  AddLabel(QStringLiteral("Tempo:"), Layout::StripItem::TempoLabel);
+  Tempo = AddValueLabel(QStringLiteral("Tempo"), kTempoDragRange.lowest, kTempoDragRange.highest,
+                        Layout::StripItem::TempoValue,
+                        QStringLiteral("Drag this value up and down with the mouse to change "
+                                       "the tempo. Double-click it to type a tempo."));
+  AddLabel(QStringLiteral("Beats:"), Layout::StripItem::BeatsLabel);
+  Beats = AddValueLabel(QStringLiteral("Beats"), kBeatsDragRange.lowest, kBeatsDragRange.highest,
+                        Layout::StripItem::BeatsValue,
+                        QStringLiteral("Drag this value up and down with the mouse to change "
+                                       "the number of beats in a measure."));
 
   // Large enough to read from the stage; it stands beside the strip, where the main window
   // places it, since the strip has no room to spare.
@@ -96,17 +96,17 @@ KeyStrip::KeyStrip(TwipScale scale, QWidget* parent) : QFrame(parent), scale_(sc
   KeyboardClock->setFont(StripFont());
   KeyboardClock->hide();
 
-  Chords = AddCheckBox(QStringLiteral("Play chords"), 120, true);
-  Repeat = AddCheckBox(QStringLiteral("Repeat"), 480, false);
-  Intro = AddCheckBox(QStringLiteral("Intro ticks"), 840, true);
-  Fill = AddCheckBox(QStringLiteral("Fill in ticks"), 1200, true);
+  Chords = AddCheckBox(QStringLiteral("Play chords"), Layout::StripItem::ChordsBox, true);
+  Repeat = AddCheckBox(QStringLiteral("Repeat"), Layout::StripItem::RepeatBox, false);
+  Intro = AddCheckBox(QStringLiteral("Intro ticks"), Layout::StripItem::IntroBox, true);
+  Fill = AddCheckBox(QStringLiteral("Fill in ticks"), Layout::StripItem::FillBox, true);
 
-  keyTemplate_ = NewKey({kKeyTemplateLeft, kKeyTemplateTop, 345, kKeyTemplateHeight},
+  keyTemplate_ = NewKey(Layout::StripPlace(scale_, Layout::StripItem::KeyTemplate),
                         palette().color(QPalette::Base));
   keyTemplate_->hide();
   keyActive_[0] = new QLabel(inside_);
   keyActive_[0]->setFrameStyle(QFrame::Box | QFrame::Plain);
-  keyActive_[0]->setGeometry(PlaceOf(kMarkerLeft, kMarkerTop, kMarkerWidth, kMarkerHeight));
+  keyActive_[0]->setGeometry(Layout::StripPlace(scale_, Layout::StripItem::MarkerTemplate));
   keyActive_[0]->setAccessibleName(QStringLiteral("Chord key marker"));
   keyActive_[0]->hide();
 }
@@ -129,10 +129,6 @@ void KeyStrip::ShowTranspose(int semitones) {
   Transposition->setVisible(semitones != 0);
 }
 
-QRect KeyStrip::PlaceOf(double left, double top, double width, double height) const {
-  return scale_.Rect(left, top, width, height);
-}
-
 QSize KeyStrip::minimumSizeHint() const {
   // Every control whole: the strip is never narrower than its right-most control.
   const QMargins border = contentsMargins();
@@ -146,36 +142,35 @@ void KeyStrip::resizeEvent(QResizeEvent* event) {
   inside_->setGeometry(contentsRect());
 }
 
-QLabel* KeyStrip::AddLabel(const QString& caption, double left, double top, double width,
-                           double height) {
+QLabel* KeyStrip::AddLabel(const QString& caption, Layout::StripItem place) {
   auto* label = new QLabel(caption, inside_);
-  label->setGeometry(PlaceOf(left, top, width, height));
+  label->setGeometry(Layout::StripPlace(scale_, place));
   label->setAccessibleName(caption);
   return label;
 }
 
-QLineEdit* KeyStrip::AddBox(const QString& field, double left, double top) {
+QLineEdit* KeyStrip::AddBox(const QString& field, Layout::StripItem place) {
   auto* box = new QLineEdit(inside_);
   box->setObjectName(field);
   box->setAccessibleName(field);
-  box->setGeometry(PlaceOf(left, top, 3495, 300));
+  box->setGeometry(Layout::StripPlace(scale_, place));
   return box;
 }
 
-QCheckBox* KeyStrip::AddCheckBox(const QString& caption, double top, bool checked) {
+QCheckBox* KeyStrip::AddCheckBox(const QString& caption, Layout::StripItem place, bool checked) {
   auto* box = new QCheckBox(caption, inside_);
-  box->setGeometry(PlaceOf(10440, top, 1335, 255));
+  box->setGeometry(Layout::StripPlace(scale_, place));
   box->setAccessibleName(caption);
   box->setChecked(checked);
   // Its background is the strip's own colour, so the strip shows through.
   return box;
 }
 
-ValueLabel* KeyStrip::AddValueLabel(const QString& field, int minimum, int maximum, double top,
-                                    const QString& toolTip) {
+ValueLabel* KeyStrip::AddValueLabel(const QString& field, int minimum, int maximum,
+                                    Layout::StripItem place, const QString& toolTip) {
   auto* label = new ValueLabel(field, minimum, maximum, scale_, inside_);
   label->setObjectName(field);
-  label->setGeometry(PlaceOf(9720, top, 495, 285));
+  label->setGeometry(Layout::StripPlace(scale_, place));
   label->setFrameStyle(QFrame::Box | QFrame::Plain);
   label->setAlignment(Qt::AlignCenter);
   label->setToolTip(toolTip);
@@ -192,10 +187,10 @@ ValueLabel* KeyStrip::AddValueLabel(const QString& field, int minimum, int maxim
   return label;
 }
 
-QLabel* KeyStrip::NewKey(const TwipRect& rect, const QColor& colour) {
+QLabel* KeyStrip::NewKey(const QRect& place, const QColor& colour) {
   auto* key = new QLabel(inside_);
   key->setFrameStyle(QFrame::Box | QFrame::Plain);
-  key->setGeometry(PlaceOf(rect.left, rect.top, rect.width, rect.height));
+  key->setGeometry(place);
   SetBackground(key, colour);
   return key;
 }
@@ -213,8 +208,8 @@ void KeyStrip::BuildKeyboard() {
   for (const bool black : {true, false}) {
     for (int note = kFirstKey; note <= kLastKey; ++note) {
       if ((KeyColour(static_cast<int16_t>(note)) == 0) != black) continue;
-      QLabel* key =
-          NewKey(KeyRect(note), black ? QColor(Qt::black) : palette().color(QPalette::Base));
+      QLabel* key = NewKey(Layout::KeyPlace(scale_, note),
+                           black ? QColor(Qt::black) : palette().color(QPalette::Base));
       key->setAccessibleName(QStringLiteral("Key ") + KeyName(note));
       keys_[note] = key;
       key->show();
@@ -235,8 +230,7 @@ QLabel* KeyStrip::Key(int note) const {
 void KeyStrip::ShowActiveKey(int16_t note, int16_t marker) {
   if (marker < 0 || marker >= kMarkerCount || !keyActive_[marker]) return;
   if (note < kFirstKey || note > kLastKey) return;
-  const TwipRect place = MarkerRect(note);
-  keyActive_[marker]->setGeometry(PlaceOf(place.left, place.top, place.width, place.height));
+  keyActive_[marker]->setGeometry(Layout::MarkerPlace(scale_, note));
   keyActive_[marker]->setAccessibleName(QStringLiteral("Chord key: ") + KeyName(note));
   keyActive_[marker]->show();
 }

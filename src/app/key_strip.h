@@ -35,8 +35,6 @@ class KeyStrip : public QFrame, public KeyMarkers, public KeyboardClockDisplay {
 
   QLabel* Key(int note) const;  // nullptr before the keyboard is built
   QLabel* KeyActive(int marker) const { return keyActive_[marker]; }
-  // A control's place in twips, relative to the strip's inside (its client area).
-  QRect PlaceOf(double left, double top, double width, double height) const;
 
   QPushButton* titleButton;
   QLineEdit* Title;
@@ -63,12 +61,12 @@ class KeyStrip : public QFrame, public KeyMarkers, public KeyboardClockDisplay {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  QLabel* AddLabel(const QString& caption, double left, double top, double width, double height);
-  QLineEdit* AddBox(const QString& field, double left, double top);
-  QCheckBox* AddCheckBox(const QString& caption, double top, bool checked);
-  ValueLabel* AddValueLabel(const QString& field, int minimum, int maximum, double top,
+  QLabel* AddLabel(const QString& caption, Layout::StripItem place);
+  QLineEdit* AddBox(const QString& field, Layout::StripItem place);
+  QCheckBox* AddCheckBox(const QString& caption, Layout::StripItem place, bool checked);
+  ValueLabel* AddValueLabel(const QString& field, int minimum, int maximum, Layout::StripItem place,
                             const QString& toolTip);
-  QLabel* NewKey(const TwipRect& rect, const QColor& colour);
+  QLabel* NewKey(const QRect& place, const QColor& colour);
 
   TwipScale scale_;
   QWidget* inside_;

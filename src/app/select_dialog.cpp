@@ -42,14 +42,14 @@ SelectDialog::SelectDialog(SongCollection& songs, QWidget* mainWindow)
   white.setColor(QPalette::Window, Qt::white);
   setPalette(white);
   setAutoFillBackground(true);
-  // The twip sizes are taken as the inside of the dialog, so the OK button stays whole
+  // The designed sizes are taken as the inside of the dialog, so the OK button stays whole
   // whatever frame the window manager adds.
   setFixedSize(Layout::SelectDialog(*this));
 
   // The find box takes the top of the list's place.
   FindBox = new QLineEdit(this);
   FindBox->setObjectName(QStringLiteral("FindBox"));
-  FindBox->setGeometry(Layout::SelectDialogRect(*this, 240, 120, 4575, 330));
+  FindBox->setGeometry(Layout::SelectDialogPlace(*this, Layout::SelectDialogItem::FindBox));
   FindBox->setFont(ControlFont());
   FindBox->setPlaceholderText(QStringLiteral("Type to find a title"));
   FindBox->setAccessibleName(QStringLiteral("Find a title"));
@@ -58,7 +58,7 @@ SelectDialog::SelectDialog(SongCollection& songs, QWidget* mainWindow)
 
   SongList = new QListWidget(this);
   SongList->setObjectName(QStringLiteral("SongList"));
-  SongList->setGeometry(Layout::SelectDialogRect(*this, 240, 510, 4575, 4740));
+  SongList->setGeometry(Layout::SelectDialogPlace(*this, Layout::SelectDialogItem::SongList));
   SongList->setFont(ControlFont());
   SongList->setSelectionMode(QAbstractItemView::SingleSelection);
   SongList->setAccessibleName(QStringLiteral("Songs"));
@@ -69,7 +69,7 @@ SelectDialog::SelectDialog(SongCollection& songs, QWidget* mainWindow)
 
   exitButton = new QPushButton(QStringLiteral("OK"), this);
   exitButton->setObjectName(QStringLiteral("exitButton"));
-  exitButton->setGeometry(Layout::SelectDialogRect(*this, 2160, 5520, 735, 375));
+  exitButton->setGeometry(Layout::SelectDialogPlace(*this, Layout::SelectDialogItem::ExitButton));
   exitButton->setFont(ControlFont());
   // OK is no default button: Qt would otherwise make it one when the dialog shows, and
   // Enter in the list would close the dialog.

@@ -4,7 +4,10 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <array>
 #include <cmath>
+
+#include "app/keyboard_layout.h"
 
 namespace vamplet {
 
@@ -37,6 +40,75 @@ int TwipsToX(const QWidget& w, double twips) {
 }
 int TwipsToY(const QWidget& w, double twips) {
   return static_cast<int>(std::lround(twips * w.logicalDpiY() / kTwipsPerInch));
+}
+
+struct TwipRect {
+  double left = 0;
+  double top = 0;
+  double width = 0;
+  double height = 0;
+};
+
+QRect Converted(const TwipScale& scale, const TwipRect& rect) {
+  return scale.Rect(rect.left, rect.top, rect.width, rect.height);
+}
+
+// In the order of SelectDialogItem.
+constexpr std::array<TwipRect, 3> kSelectDialogPlaces{{
+    {240, 120, 4575, 330},
+    {240, 510, 4575, 4740},
+    {2160, 5520, 735, 375},
+}};
+
+// The key and marker templates: the first key and the first marker as designed.
+constexpr double kKeyTemplateLeft = -15;
+constexpr double kKeyTemplateTop = 0;
+constexpr double kKeyTemplateHeight = 1905;
+constexpr double kKeyPitch = 307;
+constexpr double kOctaveWidth = 7 * kKeyPitch;
+constexpr double kMarkerWidth = 135;
+constexpr double kMarkerHeight = 255;
+
+// In the order of StripItem.
+constexpr std::array<TwipRect, 19> kStripPlaces{{
+    {4440, 50, 855, 350},
+    {5400, 100, 3495, 300},
+    {4440, 480, 855, 240},
+    {5400, 450, 3495, 300},
+    {4440, 840, 855, 240},
+    {5400, 800, 3495, 300},
+    {4440, 1200, 855, 240},
+    {5400, 1150, 3495, 300},
+    {9480, 240, 735, 350},
+    {9000, 840, 615, 240},
+    {9720, 810, 495, 285},
+    {9000, 1155, 615, 240},
+    {9720, 1155, 495, 285},
+    {10440, 120, 1335, 255},
+    {10440, 480, 1335, 255},
+    {10440, 840, 1335, 255},
+    {10440, 1200, 1335, 255},
+    {kKeyTemplateLeft, kKeyTemplateTop, 345, kKeyTemplateHeight},
+    {90, 1200, kMarkerWidth, kMarkerHeight},
+}};
+
+// The key's place within its octave: white keys count white keys, black keys count the white
+// key they follow.
+int KeyStep(int note) {
+  static constexpr int kSteps[12] = {0, 0, 1, 1, 2, 3, 3, 4, 4, 5, 5, 6};
+  return kSteps[note % 12];
+}
+
+bool IsBlack(int note) { return KeyColour(static_cast<int16_t>(note)) == 0; }
+
+TwipRect KeyRect(int note) {
+  const double width = kKeyPitch + 20;
+  const double octave = kOctaveWidth * ((note - kFirstKey) / 12);
+  if (!IsBlack(note))
+    return {kKeyTemplateLeft + kKeyPitch * KeyStep(note) + octave, kKeyTemplateTop, width,
+            kKeyTemplateHeight};
+  return {kKeyTemplateLeft + 238 + kKeyPitch * KeyStep(note) + octave, kKeyTemplateTop, width / 2,
+          kKeyTemplateHeight / 2};
 }
 
 }  // namespace
@@ -75,10 +147,27 @@ QSize SelectDialog(const QWidget& dialog) {
   return QSize(TwipsToX(dialog, 5085), TwipsToY(dialog, 6015));
 }
 
-QRect SelectDialogRect(const QWidget& dialog, double left, double top, double width,
-                       double height) {
-  return {TwipsToX(dialog, left), TwipsToY(dialog, top), TwipsToX(dialog, width),
-          TwipsToY(dialog, height)};
+QRect SelectDialogPlace(const QWidget& dialog, SelectDialogItem item) {
+  const TwipRect& place = kSelectDialogPlaces[static_cast<size_t>(item)];
+  return {TwipsToX(dialog, place.left), TwipsToY(dialog, place.top), TwipsToX(dialog, place.width),
+          TwipsToY(dialog, place.height)};
+}
+
+QRect StripPlace(const TwipScale& scale, StripItem item) {
+  return Converted(scale, kStripPlaces[static_cast<size_t>(item)]);
+}
+
+QRect KeyPlace(const TwipScale& scale, int note) { return Converted(scale, KeyRect(note)); }
+
+QRect MarkerPlace(const TwipScale& scale, int note) {
+  const TwipRect key = KeyRect(note);
+  TwipRect marker{key.left + 15, key.top + key.height - kMarkerHeight - 100, kMarkerWidth,
+                  kMarkerHeight};
+  if (IsBlack(note)) {
+    marker.left += 80;
+    marker.top -= 300;
+  }
+  return Converted(scale, marker);
 }
 
 }  // namespace Layout

@@ -47,8 +47,38 @@ int KeyboardClockWidth(const TwipScale& scale);
 QSize AboutBox(const TwipScale& scale);
 // The song selection dialog's inside and controls, converted along each axis by `dialog`'s
 // own logical resolution.
+enum class SelectDialogItem { FindBox, SongList, ExitButton };
 QSize SelectDialog(const QWidget& dialog);
-QRect SelectDialogRect(const QWidget& dialog, double left, double top, double width, double height);
+QRect SelectDialogPlace(const QWidget& dialog, SelectDialogItem item);
+
+// The controls of the strip "Keyboard", placed relative to its inside (its client area).
+enum class StripItem {
+  TitleButton,
+  TitleBox,
+  ComposerLabel,
+  ComposerBox,
+  StyleLabel,
+  StyleBox,
+  InfoLabel,
+  InfoBox,
+  PlayButton,
+  TempoLabel,
+  TempoValue,
+  BeatsLabel,
+  BeatsValue,
+  ChordsBox,
+  RepeatBox,
+  IntroBox,
+  FillBox,
+  // The first key and the first chord key marker, before the keyboard is built.
+  KeyTemplate,
+  MarkerTemplate,
+};
+QRect StripPlace(const TwipScale& scale, StripItem item);
+// The key of `note` (36..59) as the keyboard is built: black keys half as wide and high.
+QRect KeyPlace(const TwipScale& scale, int note);
+// Where a chord key marker stands on the key of `note`.
+QRect MarkerPlace(const TwipScale& scale, int note);
 
 }  // namespace Layout
 
