@@ -163,7 +163,7 @@ QRect MarkerPlace(const TwipScale& scale, int note) {
   const TwipRect key = KeyRect(note);
   TwipRect marker{key.left + 15, key.top + key.height - kMarkerHeight - 100, kMarkerWidth,
                   kMarkerHeight};
-  if (IsBlack(note)) {
+  if (!IsBlack(note)) {
     marker.left += 80;
     marker.top -= 300;
   }
