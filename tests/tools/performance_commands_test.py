@@ -1,22 +1,10 @@
 """vamplet-cli events and export on a small chord file; the MIDI file is read back with mido."""
 import os
-import subprocess
-import sys
 import tempfile
 
 import mido
 
-CLI = sys.argv[1]
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-
-
-def run(*args):
-    return subprocess.run([CLI, *args], capture_output=True, text=True, timeout=60)
+from cli_checks import CLI, check, finish, run
 
 
 with tempfile.TemporaryDirectory() as work:
@@ -180,7 +168,4 @@ with tempfile.TemporaryDirectory() as work:
     r = run("events", marked, "--exact-only", *profile)
     check(r.returncode == 2, "--exact-only belongs to export: exit %d" % r.returncode)
 
-if failures:
-    print("\n".join(failures))
-    sys.exit(1)
-print("ok")
+finish()

@@ -2,21 +2,10 @@
 import os
 import signal
 import subprocess
-import sys
 import tempfile
 import time
 
-CLI = sys.argv[1]
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-
-
-def run(*args):
-    return subprocess.run([CLI, *args], capture_output=True, text=True, timeout=60)
+from cli_checks import CLI, check, finish, run
 
 
 def catches_ctrl_c(pid):
@@ -73,7 +62,4 @@ with tempfile.TemporaryDirectory() as work:
         player.communicate()
         check(False, "play did not stop on Ctrl-C")
 
-if failures:
-    print("\n".join(failures))
-    sys.exit(1)
-print("ok")
+finish()

@@ -1,22 +1,10 @@
 """vamplet-cli events and export with --transpose: every chord moved, nothing else changed."""
 import os
-import subprocess
-import sys
 import tempfile
 
 import mido
 
-CLI = sys.argv[1]
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-
-
-def run(*args):
-    return subprocess.run([CLI, *args], capture_output=True, text=True, timeout=60)
+from cli_checks import CLI, check, finish, run
 
 
 def note_ons(lines):
@@ -83,7 +71,4 @@ with tempfile.TemporaryDirectory() as work:
     r = run("events", chords, "--transpose")
     check(r.returncode == 2 and "needs a value" in r.stderr, "--transpose without a value")
 
-if failures:
-    print("\n".join(failures))
-    sys.exit(1)
-print("ok")
+finish()
