@@ -25,6 +25,7 @@
 #include "fakes/fake_midi_in_service.h"
 #include "fakes/fake_midi_out_service.h"
 #include "player/virtual_clock.h"
+#include "test_window_options.h"
 #include "window_menus.h"
 
 namespace vamplet {
@@ -291,11 +292,7 @@ class KeyboardDialogsTest : public QObject {
   MainWindow& Start(Dialogs* dialogs = nullptr, MidiInService* input = nullptr) {
     window_.reset();
     midi_.names = {"Vamplet built-in synthesizer", "USB keyboard"};
-    MainWindowOptions options;
-    options.splashMs = 0;
-    options.exitProcess = [] {};
-    options.dotsPerInch = 96;
-    options.timingThread = false;
+    MainWindowOptions options = test::TestWindowOptions();
     options.installedHelpFile = QStringLiteral(VAMPLET_HELP_FILE);
     options.controlInput = input;
     window_ = std::make_unique<MainWindow>(dialogs ? *dialogs : dialogs_, midi_, clock_, options);

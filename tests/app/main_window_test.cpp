@@ -34,6 +34,7 @@
 #include "platform/steady_clock.h"
 #include "player/virtual_clock.h"
 #include "settings/settings_file.h"
+#include "test_window_options.h"
 #include "window_menus.h"
 
 namespace vamplet {
@@ -112,15 +113,12 @@ void MainWindowTest::cleanup() {
 }
 
 MainWindow& MainWindowTest::Start() {
-  MainWindowOptions options;
-  options.splashMs = 0;
+  // On the virtual clock a performance runs inline; on the real one, on its timing thread.
+  MainWindowOptions options = test::TestWindowOptions(realClock_ != nullptr);
   options.exitProcess = [this] {
     ++quits_;
     callsAtQuit_ = midi_->calls.size();
   };
-  options.dotsPerInch = 96;
-  // On the virtual clock a performance runs inline; on the real one, on its timing thread.
-  options.timingThread = realClock_ != nullptr;
   window_ = std::make_unique<MainWindow>(
       *dialogs_, *midi_, realClock_ ? static_cast<PlayClock&>(*realClock_) : *clock_, options);
   window_->Load(Dir());

@@ -21,6 +21,7 @@
 #include "fakes/fake_midi_out_service.h"
 #include "fakes/temp_dir.h"
 #include "player/virtual_clock.h"
+#include "test_window_options.h"
 
 namespace vamplet {
 
@@ -75,11 +76,7 @@ void RecoveryDialogTest::LeaveBehind(const Text& title, const Text& original) {
 }
 
 MainWindow& RecoveryDialogTest::Start(const std::function<void(RecoveryDialog&)>& act) {
-  MainWindowOptions options;
-  options.splashMs = 0;
-  options.exitProcess = [] {};
-  options.dotsPerInch = 96;
-  options.timingThread = false;
+  MainWindowOptions options = test::TestWindowOptions();
   options.recoveryFolder = ToQString(Folder());
   window_ = std::make_unique<MainWindow>(*dialogs_, *midi_, *clock_, options);
   // The dialog is modal inside start-up: look for it from the event loop it runs.

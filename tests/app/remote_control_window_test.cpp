@@ -14,6 +14,7 @@
 #include "fakes/fake_midi_out_service.h"
 #include "player/virtual_clock.h"
 #include "settings/settings_file.h"
+#include "test_window_options.h"
 #include "window_menus.h"
 
 namespace vamplet {
@@ -51,11 +52,7 @@ class RemoteControlWindowTest : public QObject {
     QVERIFY(WriteSettings(settings).ok());
     midi_.names = {"Vamplet built-in synthesizer", "USB keyboard"};
     input_.ports = {"ALSA: Pedal 24:0", "JACK: pads:out"};
-    MainWindowOptions options;
-    options.splashMs = 0;
-    options.exitProcess = [] {};
-    options.dotsPerInch = 96;
-    options.timingThread = false;
+    MainWindowOptions options = test::TestWindowOptions();
     options.controlInput = &input_;
     window_ = std::make_unique<MainWindow>(dialogs_, midi_, clock_, options);
     window_->Load(FromQString(dir_->path()));

@@ -14,6 +14,7 @@
 #include "fakes/fake_dialogs.h"
 #include "fakes/fake_midi_out_service.h"
 #include "player/virtual_clock.h"
+#include "test_window_options.h"
 #include "window_menus.h"
 
 namespace vamplet {
@@ -107,12 +108,7 @@ void StageViewTest::cleanup() {
 }
 
 MainWindow& StageViewTest::Start() {
-  MainWindowOptions options;
-  options.splashMs = 0;
-  options.exitProcess = [] {};
-  options.dotsPerInch = 96;
-  // The performance runs inline on the virtual clock, its posts applied at once.
-  options.timingThread = false;
+  MainWindowOptions options = test::TestWindowOptions();
   window_ = std::make_unique<MainWindow>(*dialogs_, *midi_, *clock_, options);
   window_->Load(FromQString(dir_->path()));
   return *window_;

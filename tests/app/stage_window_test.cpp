@@ -25,6 +25,7 @@
 #include "player/virtual_clock.h"
 #include "settings/settings_file.h"
 #include "songs/song_ranges.h"
+#include "test_window_options.h"
 #include "window_menus.h"
 
 namespace vamplet {
@@ -90,11 +91,7 @@ void StageWindowTest::cleanup() {
 }
 
 MainWindow& StageWindowTest::Start() {
-  MainWindowOptions options;
-  options.splashMs = 0;
-  options.exitProcess = [] {};
-  options.dotsPerInch = 96;
-  options.timingThread = realClock_ != nullptr;
+  MainWindowOptions options = test::TestWindowOptions(realClock_ != nullptr);
   window_ = std::make_unique<MainWindow>(
       *dialogs_, *midi_, realClock_ ? static_cast<PlayClock&>(*realClock_) : *clock_, options);
   window_->Load(FromQString(dir_->path()));

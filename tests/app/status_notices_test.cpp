@@ -13,6 +13,7 @@
 #include "fakes/fake_dialogs.h"
 #include "fakes/fake_midi_out_service.h"
 #include "player/virtual_clock.h"
+#include "test_window_options.h"
 #include "window_menus.h"
 
 namespace vamplet {
@@ -51,11 +52,7 @@ void StatusNoticesTest::cleanup() {
 }
 
 MainWindow& StatusNoticesTest::Start() {
-  MainWindowOptions options;
-  options.splashMs = 0;
-  options.exitProcess = [] {};
-  options.dotsPerInch = 96;
-  options.timingThread = false;
+  MainWindowOptions options = test::TestWindowOptions();
   window_ = std::make_unique<MainWindow>(dialogs_, midi_, clock_, options);
   window_->Load(FromQString(dir_->path()));
   return *window_;
