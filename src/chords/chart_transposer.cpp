@@ -24,11 +24,7 @@ Text NoteName(int16_t pitch, Accidentals accidentals, char32_t letter) {
 }
 
 bool IsKnownType(const Text& suffix, const ChordTypeTable& types) {
-  if (suffix.empty()) return true;
-  const Text upper = UpperAscii(suffix);
-  for (const ChordTypeDef& type : types.ChordTypes)
-    if (UpperAscii(type.Name) == upper) return true;
-  return false;
+  return suffix.empty() || types.TypeNamed(suffix) >= 0;
 }
 
 // The rewritten chord, or nothing when `symbol` (trimmed) is no chord.

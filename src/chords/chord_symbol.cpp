@@ -48,12 +48,9 @@ ChordReading ReadChordSymbol(const Text& symbol, const ChordTypeTable& types, bo
   }
   suffix = TrimSpaces(suffix);
   if (!suffix.empty()) {
-    bool known = false;
-    for (int i = 0; i < kChordTypeCount && !known; ++i) {
-      known = UpperAscii(types.ChordTypes[i].Name) == suffix;
-      if (known) chord.type = static_cast<int16_t>(i);
-    }
-    if (!known && chord.root >= 0)
+    const int16_t type = types.TypeNamed(suffix);
+    if (type >= 0) chord.type = type;
+    if (type < 0 && chord.root >= 0)
       read.unknownType = UnknownTypeIn(text, chord.accidental != 0 ? 2 : 1, slashChords);
   }
   return read;

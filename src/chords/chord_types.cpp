@@ -71,6 +71,14 @@ static_assert(MessageTypesDistinctAndInRange());
 
 }  // namespace
 
+int16_t ChordTypeTable::TypeNamed(const Text& suffix) const {
+  const Text upper = UpperAscii(suffix);
+  for (int i = 0; i < kChordTypeCount; ++i)
+    if (UpperAscii(ChordTypes[static_cast<size_t>(i)].Name) == upper)
+      return static_cast<int16_t>(i);
+  return -1;
+}
+
 void ChordTypeTable::InitChordTypes() {
   for (int i = 0; i < kChordTypeCount; ++i) {
     const Row& r = kRows[i];

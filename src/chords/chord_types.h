@@ -33,6 +33,9 @@ class ChordTypeTable {
  public:
   ChordTypeTable() { InitChordTypes(); }
   void InitChordTypes();
+  // The entry whose name is `suffix` in any case of its letters ("MAJ7" is "maj7"); -1 for
+  // none. The empty suffix names the major chord.
+  int16_t TypeNamed(const Text& suffix) const;
   std::array<ChordTypeDef, kChordTypeCount> ChordTypes;
 };
 
