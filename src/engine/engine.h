@@ -176,7 +176,6 @@ class Engine {
   // The one rule for pedal and mouse: play mode locks what kRemoteActions marks, exactly
   // the controls the window disables while Playing.
   bool RemoteActionEnabled(RemoteAction action) const;
-  void ToggleRepeat();
   // The autosave's look at the collection (the window calls it on a timer); returns the
   // milliseconds until the next look. A write that fails is told once, after any song.
   double PollAutosave();
@@ -268,6 +267,8 @@ class Engine {
   void SetNotesWithChordMessages(bool on);
 
  private:
+  // The remote action Repeat: the check box "Repeat" flips as its click would.
+  void ToggleRepeat();
   // Reads the set list of the chord file just read or started.
   void OpenSetList();
   // Writes the set list beside the chord file just saved, when it changed since it was read
