@@ -4,18 +4,11 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QLayout>
-#include <QTemporaryDir>
 #include <QTest>
-#include <fstream>
-#include <memory>
 
 #include "app/main_window.h"
-#include "app/qt_text.h"
-#include "fakes/fake_dialogs.h"
-#include "fakes/fake_midi_out_service.h"
-#include "player/virtual_clock.h"
-#include "test_window_options.h"
 #include "window_menus.h"
+#include "window_rig.h"
 
 namespace vamplet {
 
@@ -31,11 +24,7 @@ class StageViewTest : public QObject {
  private:
   MainWindow& Start();
 
-  std::unique_ptr<QTemporaryDir> dir_;
-  std::unique_ptr<test::FakeDialogs> dialogs_;
-  std::unique_ptr<test::FakeMidiOutService> midi_;
-  std::unique_ptr<VirtualClock> clock_;
-  std::unique_ptr<MainWindow> window_;
+  test::WindowRig rig_;
 };
 
 namespace {
@@ -92,27 +81,11 @@ void ExpectNothingCut(StageWindow& stage) {
 
 }  // namespace
 
-void StageViewTest::init() {
-  dir_ = std::make_unique<QTemporaryDir>();
-  dialogs_ = std::make_unique<test::FakeDialogs>();
-  midi_ = std::make_unique<test::FakeMidiOutService>();
-  midi_->names = {"Vamplet built-in synthesizer"};
-  clock_ = std::make_unique<VirtualClock>();
-  std::ofstream(dir_->filePath(QStringLiteral("chords.crd")).toStdString(), std::ios::binary)
-      << kChordFile;
-}
+void StageViewTest::init() { rig_.Reset(kChordFile); }
 
-void StageViewTest::cleanup() {
-  window_.reset();
-  dir_.reset();
-}
+void StageViewTest::cleanup() { rig_.Close(); }
 
-MainWindow& StageViewTest::Start() {
-  MainWindowOptions options = test::TestWindowOptions();
-  window_ = std::make_unique<MainWindow>(*dialogs_, *midi_, *clock_, options);
-  window_->Load(FromQString(dir_->path()));
-  return *window_;
-}
+MainWindow& StageViewTest::Start() { return rig_.Start(); }
 
 void StageViewTest::followsAPerformanceAtThreeSizesWithNothingCut() {
   MainWindow& w = Start();

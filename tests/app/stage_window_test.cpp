@@ -8,10 +8,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <fstream>
 #include <memory>
 
 #include "app/main_window.h"
@@ -19,14 +17,11 @@
 #include "app/qt_text.h"
 #include "app/set_list_dialog.h"
 #include "app/transpose_chart_dialog.h"
-#include "fakes/fake_dialogs.h"
-#include "fakes/fake_midi_out_service.h"
 #include "platform/steady_clock.h"
-#include "player/virtual_clock.h"
 #include "settings/settings_file.h"
 #include "songs/song_ranges.h"
-#include "test_window_options.h"
 #include "window_menus.h"
+#include "window_rig.h"
 
 namespace vamplet {
 
@@ -47,12 +42,8 @@ class StageWindowTest : public QObject {
  private:
   MainWindow& Start();
 
-  std::unique_ptr<QTemporaryDir> dir_;
-  std::unique_ptr<test::FakeDialogs> dialogs_;
-  std::unique_ptr<test::FakeMidiOutService> midi_;
-  std::unique_ptr<VirtualClock> clock_;
+  test::WindowRig rig_;
   std::unique_ptr<SteadyClock> realClock_;
-  std::unique_ptr<MainWindow> window_;
 };
 
 namespace {
@@ -75,28 +66,13 @@ void WhenShown(const std::function<void(Dialog&)>& act) {
 }  // namespace
 
 void StageWindowTest::init() {
-  dir_ = std::make_unique<QTemporaryDir>();
-  dialogs_ = std::make_unique<test::FakeDialogs>();
-  midi_ = std::make_unique<test::FakeMidiOutService>();
-  midi_->names = {"Vamplet built-in synthesizer"};
-  clock_ = std::make_unique<VirtualClock>();
+  rig_.Reset(kChordFile);
   realClock_.reset();
-  std::ofstream(dir_->filePath(QStringLiteral("chords.crd")).toStdString(), std::ios::binary)
-      << kChordFile;
 }
 
-void StageWindowTest::cleanup() {
-  window_.reset();
-  dir_.reset();
-}
+void StageWindowTest::cleanup() { rig_.Close(); }
 
-MainWindow& StageWindowTest::Start() {
-  MainWindowOptions options = test::TestWindowOptions(realClock_ != nullptr);
-  window_ = std::make_unique<MainWindow>(
-      *dialogs_, *midi_, realClock_ ? static_cast<PlayClock&>(*realClock_) : *clock_, options);
-  window_->Load(FromQString(dir_->path()));
-  return *window_;
-}
+MainWindow& StageWindowTest::Start() { return rig_.Start(realClock_.get()); }
 
 void StageWindowTest::transposeChartIsOneEditTheBoxCanUndo() {
   MainWindow& w = Start();
@@ -165,7 +141,7 @@ void StageWindowTest::setListDialogKeysOrderAndSave() {
   QVERIFY(app.preferences().playNextSong);
   QCOMPARE(app.preferences().nextSongPauseBeats, 8);
   // The set list file is written with the chord file, not before.
-  QFile file(dir_->filePath(QStringLiteral("chords.setlist")));
+  QFile file(rig_.dir->filePath(QStringLiteral("chords.setlist")));
   QVERIFY(!file.exists());
   QVERIFY(app.songs().FileChanged);
   test::Action(w, "saveAction")->trigger();
@@ -198,7 +174,7 @@ void StageWindowTest::transposeMenuShowsAndRemembersTheShift() {
     w.close();
   }
   // The next start plays at the shift the last one ended with.
-  window_.reset();
+  rig_.window.reset();
   MainWindow& w = Start();
   QCOMPARE(w.App().preferences().transpose, -3);
   QCOMPARE(w.Strip->Transposition->text(), QStringLiteral("-3"));
@@ -229,7 +205,7 @@ void StageWindowTest::nextAndPreviousSongByKey() {
 
 void StageWindowTest::nextSongOfTheSetListFollowsOnTheTimingThread() {
   Settings settings;
-  settings.ProgramDir = FromQString(dir_->path()) + U"/";
+  settings.ProgramDir = FromQString(rig_.dir->path()) + U"/";
   settings.ChordFileName = settings.ProgramDir + U"chords.crd";
   settings.ChordPort = 1;
   settings.Intro = false;
@@ -257,9 +233,9 @@ void StageWindowTest::nextSongOfTheSetListFollowsOnTheTimingThread() {
   QTRY_COMPARE(w.Strip->Title->text(), QStringLiteral("Alpha"));
   QTRY_VERIFY(!app.player().Playing && w.Strip->playButton->text() == QStringLiteral("Play"));
   int starts = 0;
-  for (const test::MidiCall& call : midi_->CallsOf("ShortMsg")) starts += call.message == 0xFAu;
+  for (const test::MidiCall& call : rig_.midi->CallsOf("ShortMsg")) starts += call.message == 0xFAu;
   QCOMPARE(starts, 2);
-  QCOMPARE(midi_->CallsOf("ShortMsg").back().message, 0xFCu);
+  QCOMPARE(rig_.midi->CallsOf("ShortMsg").back().message, 0xFCu);
   QVERIFY(test::Menu(w, "songMenu")->menuAction()->isEnabled());
 }
 
