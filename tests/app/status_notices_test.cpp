@@ -3,18 +3,11 @@
 // transposition in large type beside the strip.
 #include <QApplication>
 #include <QStatusBar>
-#include <QTemporaryDir>
 #include <QTest>
-#include <fstream>
-#include <memory>
 
 #include "app/main_window.h"
-#include "app/qt_text.h"
-#include "fakes/fake_dialogs.h"
-#include "fakes/fake_midi_out_service.h"
-#include "player/virtual_clock.h"
-#include "test_window_options.h"
 #include "window_menus.h"
+#include "window_rig.h"
 
 namespace vamplet {
 
@@ -32,31 +25,16 @@ class StatusNoticesTest : public QObject {
  private:
   MainWindow& Start();
 
-  std::unique_ptr<QTemporaryDir> dir_;
-  test::FakeDialogs dialogs_;
-  test::FakeMidiOutService midi_;
-  VirtualClock clock_;
-  std::unique_ptr<MainWindow> window_;
+  test::WindowRig rig_;
 };
 
 void StatusNoticesTest::init() {
-  dir_ = std::make_unique<QTemporaryDir>();
-  midi_.names = {"Vamplet built-in synthesizer"};
-  std::ofstream(dir_->filePath(QStringLiteral("chords.crd")).toStdString(), std::ios::binary)
-      << "T:Marked\r\nB:2\r\nQ:125\r\n.{Intro}C|{Main B}Bbm9|\r\n";
+  rig_.Reset("T:Marked\r\nB:2\r\nQ:125\r\n.{Intro}C|{Main B}Bbm9|\r\n");
 }
 
-void StatusNoticesTest::cleanup() {
-  window_.reset();
-  dir_.reset();
-}
+void StatusNoticesTest::cleanup() { rig_.Close(); }
 
-MainWindow& StatusNoticesTest::Start() {
-  MainWindowOptions options = test::TestWindowOptions();
-  window_ = std::make_unique<MainWindow>(dialogs_, midi_, clock_, options);
-  window_->Load(FromQString(dir_->path()));
-  return *window_;
-}
+MainWindow& StatusNoticesTest::Start() { return rig_.Start(); }
 
 void StatusNoticesTest::unknownChordTypeIsUnderlinedAndNamed() {
   MainWindow& w = Start();
@@ -75,7 +53,7 @@ void StatusNoticesTest::unknownChordTypeIsUnderlinedAndNamed() {
   QCOMPARE(w.statusBar()->currentMessage(),
            QStringLiteral("C7x/E plays as C/E (unknown chord type 7x); see Help > Chord names"));
 
-    // Corrected, the mark and the sentence go; a known chord says nothing.
+  // Corrected, the mark and the sentence go; a known chord says nothing.
   w.songWindow->Song->setPlainText(QStringLiteral(".{Intro}C|{Main B}Bbm7|"));
   QVERIFY(w.songWindow->Song->extraSelections().isEmpty());
   QCOMPARE(w.statusBar()->currentMessage(), QString());
@@ -96,7 +74,7 @@ void StatusNoticesTest::playTellsOfSectionWordsAndShowsTheSections() {
   // Under a profile the window shows what plays and what comes next.
   app.ChangePreferences([&](Preferences& preferences) { preferences.keyboard = "yamaha"; });
   QString during;
-  clock_.StopAt(clock_.Now() + 930, [&] {
+  rig_.clock->StopAt(rig_.clock->Now() + 930, [&] {
     during = w.chartNotices->Sections->text();
     app.TogglePlay();
   });
@@ -113,7 +91,7 @@ void StatusNoticesTest::seamlessRepeatIsASavedSetting() {
     QVERIFY(w.App().preferences().seamlessRepeat);
     w.close();
   }
-  window_.reset();
+  rig_.window.reset();
   MainWindow& w = Start();
   QVERIFY(w.App().preferences().seamlessRepeat);
   emit test::Menu(w, "settingsMenu")->aboutToShow();
