@@ -100,13 +100,13 @@ Outcome Player::CheckPlayable() {
     return Outcome::Failed(
         U"This song's tempo is " + NumberText(song->Tempo) + U"; only tempos from " +
         NumberText(kPlayableTempo.lowest) + U" to " + NumberText(kPlayableTempo.highest) +
-        U" can be played: drag the Tempo value to change it, then press Play again.");
+        U" can be played: " + playableAdvice_.tempo);
   }
   if (!kPlayableBeats.Contains(song->Beats)) {
     return Outcome::Failed(
         U"This song has " + NumberText(song->Beats) + U" beats per measure; set them between " +
         NumberText(kPlayableBeats.lowest) + U" and " + NumberText(kPlayableBeats.highest) +
-        U" by dragging the Beats value, then press Play again.");
+        U" " + playableAdvice_.beats);
   }
   return Outcome::Done();
 }

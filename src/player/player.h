@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 #include "chords/chart_scanner.h"
 #include "conductor/conductor.h"
@@ -77,6 +78,12 @@ class Player {
 
   // Fails, saying why and what to do, when the current song cannot be timed.
   Outcome CheckPlayable();
+  // What CheckPlayable's refusal tells the user to do: the window's words by default.
+  struct PlayableAdvice {
+    Text tempo = U"drag the Tempo value to change it, then press Play again.";
+    Text beats = U"by dragging the Beats value, then press Play again.";
+  };
+  void SetPlayableAdvice(PlayableAdvice advice) { playableAdvice_ = std::move(advice); }
   // Milliseconds between two clock ticks at the tempo of the pass being played.
   double TickPeriod();
   // The tempo of pass `pass` (0 the first) of a song whose tempo is `songTempo`: with Repeat
@@ -175,6 +182,7 @@ class Player {
   // Set on the window's thread, taken on the timing thread.
   std::atomic<SectionRequest> sectionRequest_ = SectionRequest::None;
   SectionNotices sectionNotices_;
+  PlayableAdvice playableAdvice_;
   // The measure read last: the one playing, or the next one from two clocks before its bar
   // line; the performance's own.
   Measure measure_;

@@ -900,7 +900,7 @@ void MainWindowTest::aFileOpenInAnotherCopyOpensReadOnly() {
   QDir(dir_->path()).mkdir(QStringLiteral("run"));
   WriteFile(QStringLiteral("chords.crd"), kChordFile);
   ParentProcess parent;
-  ChordFileLock otherCopy(ChordFileLock::DefaultFolder(), parent);
+  ChordFileLock otherCopy(ChordFileLock::DefaultFolders(), parent);
   QVERIFY(otherCopy.Take(Dir() + U"/chords.crd"));
   dialogs_->choiceAnswers = {0};  // Open read-only
   MainWindow& w = Start();

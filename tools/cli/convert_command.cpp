@@ -9,7 +9,10 @@
 #include <string>
 
 #include "chordfile/chord_file.h"
+#include "chordfile/chord_file_lock.h"
+#include "cli_output.h"
 #include "cli_performance.h"
+#include "cli_wording.h"
 #include "commands.h"
 #include "core/safe_file.h"
 #include "engine/headless_seams.h"
@@ -31,7 +34,8 @@ constexpr const char* kConvertUsage =
     "       (needs --to)\n"
     "  FORMAT: crd, cho, txt, html or mid; it overrides the extension\n"
     "  options for .mid: --song N, --fingering 0..4, --channel 1..16, --intro, --fill,\n"
-    "                    --no-chords, --repeat with --stop-at MS\n";
+    "                    --no-chords, --repeat with --stop-at MS\n"
+    "  --force: write OUT even when a Vamplet window has it open or it is write-protected\n";
 
 int Usage(const std::string& error) {
   std::fprintf(stderr, "vamplet-cli convert: %s\n%s", error.c_str(), kConvertUsage);
@@ -39,7 +43,7 @@ int Usage(const std::string& error) {
 }
 
 int Failure(const Text& sentence) {
-  std::fprintf(stderr, "vamplet-cli convert: %s\n", ToUtf8(sentence).c_str());
+  Say(stderr, "vamplet-cli convert: ", sentence);
   return 1;
 }
 
@@ -65,13 +69,27 @@ std::optional<std::vector<SongRecord>> ReadChordFileSongs(const std::string& pat
   NullSongDisplay display;
   CapturingDialogs dialogs;
   SongCollection songs(settings, display, dialogs);
-  const Outcome read = ReadChordFile(songs);
+  const Outcome read = ReadChordFile(songs, kCliReadAdvice);
   if (!temp.empty()) ::unlink(temp.c_str());
   if (!read.ok()) {
     Failure(read.message());
     return std::nullopt;
   }
   return LiveSongs(songs);
+}
+
+// Why OUT is not replaced without --force: a window holds it, whose next save would overwrite
+// what is written now (or lose its own changes), or its owner protected it.
+std::optional<Text> RefuseToReplace(const Text& out) {
+  const ChordFileLock lock(ChordFileLock::DefaultFolders(), SystemProcessProbe::Instance());
+  if (const std::optional<ProcessRecord> owner = lock.HeldElsewhere(out)) {
+    return U"\"" + out + U"\" is open in Vamplet (process " + NumberText(owner->pid) +
+           U"), which would overwrite it at its next save; close it there first, or add "
+           U"--force to write it anyway.";
+  }
+  if (WriteProtected(out))
+    return U"\"" + out + U"\" is write-protected; name another file, or add --force to replace it.";
+  return std::nullopt;
 }
 
 Text ChordFileBytes(const std::vector<SongRecord>& list) {
@@ -90,9 +108,12 @@ int ConvertCommand(const Args& args) {
   std::vector<std::string> files;
   Args rest;
   std::optional<ChartFormat> from, to;
+  bool force = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (arg == "--from" || arg == "--to") {
+    if (arg == "--force") {
+      force = true;
+    } else if (arg == "--from" || arg == "--to") {
       if (i + 1 >= args.size()) return Usage(arg + " needs a format: crd, cho, txt, html or mid.");
       const ChartFormat format = FormatOfWord(FromUtf8(args[++i]));
       if (format == ChartFormat::Unknown) {
@@ -123,6 +144,9 @@ int ConvertCommand(const Args& args) {
                  "' is not a file convert writes: give OUT a .crd, .cho or .mid "
                  "name, or --to.");
   }
+  if (out != "-" && !force) {
+    if (const std::optional<Text> refusal = RefuseToReplace(FromUtf8(out))) return Failure(*refusal);
+  }
   PerformanceOptions options;
   rest.push_back(in);
   if (const auto error = ParsePerformanceOptions(rest, OptionSet{}, options)) return Usage(*error);
@@ -145,9 +169,9 @@ int ConvertCommand(const Args& args) {
     ImportResult result = ImportChartBytes(bytes, inFormat, FromUtf8(name));
     if (!result.error.empty()) return Failure(result.error);
     // The import report, as File > Import shows it: the summary, then one line per detail.
-    std::fprintf(stderr, "vamplet-cli convert: %s\n", ToUtf8(ImportSummary(result)).c_str());
+    Say(stderr, "vamplet-cli convert: ", ImportSummary(result));
     for (const std::vector<Text>* lines : {&result.skipped, &result.report}) {
-      for (const Text& line : *lines) std::fprintf(stderr, "  %s\n", ToUtf8(line).c_str());
+      for (const Text& line : *lines) Say(stderr, "  ", line);
     }
     songs = std::move(result.songs);
   }
