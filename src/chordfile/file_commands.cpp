@@ -58,7 +58,7 @@ Outcome FileCommands::SaveCollection(bool askName) {
   switch (AskAboutTarget()) {
     case TargetAnswer::Write: break;
     case TargetAnswer::SaveElsewhere: settings_.ChordFileName = before; return SaveCollection(true);
-    case TargetAnswer::Reload: settings_.ChordFileName = before; Reload(); return Outcome::Done();
+    case TargetAnswer::Reload: Reload(); return Outcome::Done();
     case TargetAnswer::Cancel: settings_.ChordFileName = before; return Outcome::Cancelled();
   }
   dialogs_.SetHourglass(true);

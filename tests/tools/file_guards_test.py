@@ -22,6 +22,11 @@ def write(path, data):
         f.write(data)
 
 
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
 def fnv1a(data):
     h = 14695981039346656037
     for b in data:
@@ -62,15 +67,15 @@ class FileGuardsTest(unittest.TestCase):
         for target, reason in ((held, b"is open in Vamplet (process %d)" % os.getpid()),
                                (protected, b"is write-protected")):
             with self.subTest(target=target):
-                before = open(target, "rb").read()
+                before = read(target)
                 result = run("convert", self.path("in.cho"), target, env=self.env)
                 self.assertEqual(result.returncode, 1, result.stderr)
                 self.assertIn(reason, result.stderr)
                 self.assertIn(b"add --force", result.stderr)
-                self.assertEqual(open(target, "rb").read(), before)
+                self.assertEqual(read(target), before)
                 result = run("convert", self.path("in.cho"), target, "--force", env=self.env)
                 self.assertEqual(result.returncode, 0, result.stderr)
-                self.assertTrue(open(target, "rb").read().startswith(b"T:Converted\r\n"))
+                self.assertTrue(read(target).startswith(b"T:Converted\r\n"))
         # A file no window holds is written as before.
         result = run("convert", self.path("in.cho"), self.path("free.crd"), env=self.env)
         self.assertEqual(result.returncode, 0, result.stderr)
@@ -131,7 +136,7 @@ class FileGuardsTest(unittest.TestCase):
         self.assertTrue(lines[1].endswith("\t1\t/songs/a\u2400b.crd"), lines[1])
         result = run("recover", "lost.crd", "-o", self.path("rescued.crd"), env=self.env)
         self.assertEqual(result.returncode, 0, result.stderr)
-        self.assertEqual(open(self.path("rescued.crd"), "rb").read(), b"T:Still here\r\n")
+        self.assertEqual(read(self.path("rescued.crd")), b"T:Still here\r\n")
 
 
 if __name__ == "__main__":

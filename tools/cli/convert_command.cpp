@@ -144,12 +144,12 @@ int ConvertCommand(const Args& args) {
                  "' is not a file convert writes: give OUT a .crd, .cho or .mid "
                  "name, or --to.");
   }
-  if (out != "-" && !force) {
-    if (const std::optional<Text> refusal = RefuseToReplace(FromUtf8(out))) return Failure(*refusal);
-  }
   PerformanceOptions options;
   rest.push_back(in);
   if (const auto error = ParsePerformanceOptions(rest, OptionSet{}, options)) return Usage(*error);
+  if (out != "-" && !force) {
+    if (const std::optional<Text> refusal = RefuseToReplace(FromUtf8(out))) return Failure(*refusal);
+  }
 
   std::string bytes;
   if (in == "-") {
