@@ -23,8 +23,6 @@ struct PassRules {
   bool Seamless() const { return repeat && seamless; }
   // The beats counted in before pass `pass` (0 the first).
   int CountInBeats(int pass) const;
-
-  bool operator==(const PassRules&) const = default;
 };
 
 // One beat of a performance: a count-in beat before the pass's first measure, or beat `beat`
@@ -34,8 +32,6 @@ struct BeatPlace {
   int measure = 0;
   int beat = 1;
   int pass = 0;
-
-  bool operator==(const BeatPlace&) const = default;
 };
 
 // Steps through the beats a performance plays, each pass over measures first..last.
@@ -44,12 +40,11 @@ class BeatOrder {
   BeatOrder(const PassRules& rules, int first, int last)
       : rules_(rules), first_(first), last_(last) {}
 
-  // The performance's first beat.
-  BeatPlace First() const { return PassStart(0); }
   // The beat after `at`; none when the performance ends with it.
   std::optional<BeatPlace> After(const BeatPlace& at) const;
 
  private:
+  // The first beat of pass `pass`: its count-in's first, or its first measure's.
   BeatPlace PassStart(int pass) const;
 
   PassRules rules_;

@@ -114,8 +114,7 @@ KeyboardFollower::PassEnd KeyboardFollower::RunPass(int32_t startTick) {
     }
     // A seamless repeat began the next pass with this clock: Continue counts from there.
     if (p.pass_ != pass) position_ = 0;
-    if (p.Tick == 1 && measuredBpm_ > 0)
-      Show(Listening());
+    if (p.Tick == 1 && measuredBpm_ > 0) Show(Listening());
   }
   resumeTick_ = position_;
   p.conductor_.ReleaseChord(p.sendDue_);

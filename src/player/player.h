@@ -39,8 +39,7 @@ constexpr int kClickChannel = 9;
 constexpr int kClickKey = 60;
 constexpr int kClickVelocity = 100;
 constexpr uint32_t kClickOnMsg = PackShortMsg(kNoteOn | kClickChannel, kClickKey, kClickVelocity);
-constexpr uint32_t kClickOffMsg =
-    PackShortMsg(kNoteOff | kClickChannel, kClickKey, kClickVelocity);
+constexpr uint32_t kClickOffMsg = PackShortMsg(kNoteOff | kClickChannel, kClickKey, kClickVelocity);
 
 // How playback runs: the Play button (window's thread) checks the song, locks the controls,
 // copies the chart and hands the performance to the host, which runs it on a timing thread in

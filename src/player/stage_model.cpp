@@ -122,8 +122,8 @@ StageFrame StageModel::Frame(double nowMs) const {
   frame.playing = Playing();
   // On the keyboard's clock the keyboard keeps the tempo, whatever the song says.
   if (frame.playing && position_.rules.following) {
-    frame.tempo = U"Keyboard " + (keyboardClock_.bpm > 0 ? NumberText(keyboardClock_.bpm)
-                                                         : Text(U"-")) + U" BPM";
+    frame.tempo = U"Keyboard " +
+                  (keyboardClock_.bpm > 0 ? NumberText(keyboardClock_.bpm) : Text(U"-")) + U" BPM";
     if (keyboardClock_.state == KeyboardClockReading::State::Waiting)
       frame.prompt = keyboardClock_.Caption();
   } else {

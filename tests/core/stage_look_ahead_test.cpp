@@ -54,43 +54,85 @@ std::vector<std::string> Within(const std::vector<std::string>& predicted, size_
 TEST(StageLookAheadTest, EveryPredictedChangeIsTheOneThePlayerMakes) {
   struct Case {
     const char* name;
-    bool intro, repeat, seamless, follow;
+    struct {
+      bool intro, repeat, seamless, follow;
+    } with;
     const char* from;  // the selection: from the start of this text...
     const char* to;    // ...to the start of this one; both empty for the whole chart
     double stopAt;     // ms on the virtual clock (a beat is 480 ms); 0 to play to the end
-    // One moment the issue names: the predictions at this posted beat.
+    // The predictions at one posted beat, worked out by hand.
     size_t beat;
     std::vector<std::string> expected;
   };
   const Case cases[] = {
-      {"the whole chart after a count-in", true, false, false, false, "", "", 0, 2,
+      {"the whole chart after a count-in",
+       {true, false, false, false},
+       "",
+       "",
+       0,
+       2,
        {"C in 2", "G7 in 4", "Am in 6"}},
-      {"from the caret's measure, no count-in", false, false, false, false, "Am", "", 0, 0,
+      {"from the caret's measure, no count-in",
+       {false, false, false, false},
+       "Am",
+       "",
+       0,
+       0,
        {"F7 in 4", "Bb7 in 8", "C7 in 10"}},
-      {"a repeated selection counts in before every pass", true, true, false, false, "F7", "C7",
-       16000, 10, {"F7 in 6", "Bb7 in 10", "C7 in 12"}},
+      {"a repeated selection counts in before every pass",
+       {true, true, false, false},
+       "F7",
+       "C7",
+       16000,
+       10,
+       {"F7 in 6", "Bb7 in 10", "C7 in 12"}},
       // Measure 4, beat 3 of the first pass: the loop plays no count-in.
-      {"a seamless loop counts in only once", true, true, true, false, "F7", "C7", 16000, 10,
+      {"a seamless loop counts in only once",
+       {true, true, true, false},
+       "F7",
+       "C7",
+       16000,
+       10,
        {"F7 in 2", "Bb7 in 6", "C7 in 8"}},
-      {"a seamless loop without count-in", false, true, true, false, "F7", "C7", 12000, 6,
+      {"a seamless loop without count-in",
+       {false, true, true, false},
+       "F7",
+       "C7",
+       12000,
+       6,
        {"F7 in 2", "Bb7 in 6", "C7 in 8"}},
-      {"a repeat on the keyboard's clock", true, true, false, true, "F7", "C7", 0, 6,
+      {"a repeat on the keyboard's clock",
+       {true, true, false, true},
+       "F7",
+       "C7",
+       0,
+       6,
        {"F7 in 2", "Bb7 in 6", "C7 in 8"}},
-      {"a seamless repeat on the keyboard's clock", true, true, true, true, "F7", "C7", 0, 6,
+      {"a seamless repeat on the keyboard's clock",
+       {true, true, true, true},
+       "F7",
+       "C7",
+       0,
+       6,
        {"F7 in 2", "Bb7 in 6", "C7 in 8"}},
-      {"the whole chart on the keyboard's clock", true, false, false, true, "", "", 0, 0,
+      {"the whole chart on the keyboard's clock",
+       {true, false, false, true},
+       "",
+       "",
+       0,
+       0,
        {"G7 in 2", "Am in 4", "F7 in 8"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Rig rig(kChart, 4);
     rig.engine.ChangeSettings([&](Settings& settings) {
-      settings.Intro = c.intro;
-      settings.Repeat = c.repeat;
+      settings.Intro = c.with.intro;
+      settings.Repeat = c.with.repeat;
     });
     rig.engine.ChangePreferences([&](Preferences& preferences) {
-      preferences.seamlessRepeat = c.seamless;
-      preferences.followKeyboardClock = c.follow;
+      preferences.seamlessRepeat = c.with.seamless;
+      preferences.followKeyboardClock = c.with.follow;
     });
     // The view reads the song's own chart; the performance plays the box's copy of it.
     rig.engine.EditSongs(
@@ -107,7 +149,7 @@ TEST(StageLookAheadTest, EveryPredictedChangeIsTheOneThePlayerMakes) {
     });
     const int32_t from = *c.from ? rig.At(c.from) : 0;
     const int32_t to = *c.to ? rig.At(c.to) : from;
-    if (c.follow) {
+    if (c.with.follow) {
       // The keyboard starts and sends 40 beats of clocks, 20 ms apart, then stops.
       std::vector<ClockMessage> script{{kStart, 0, 0}};
       for (int clock = 1; clock <= 40 * kTicksPerBeat; ++clock)
@@ -129,7 +171,7 @@ TEST(StageLookAheadTest, EveryPredictedChangeIsTheOneThePlayerMakes) {
       // Past the last beat posted only a stopped performance leaves the rest unknown.
       const size_t horizon = beats.size() - 1 - at;
       const std::vector<std::string> played = ChangesPlayed(beats, at, rig.engine.chordTypes());
-      if (c.stopAt > 0 || c.follow)
+      if (c.stopAt > 0 || c.with.follow)
         EXPECT_EQ(Within(beats[at].predicted, horizon), played);
       else
         EXPECT_EQ(beats[at].predicted, played);

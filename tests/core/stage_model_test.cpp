@@ -189,12 +189,12 @@ TEST(StageModelTest, TheSectionShowsOnlyWhileItPlays) {
   // An intro leads in for the rest of its chart line, a fill or a break for its own measure;
   // any other mark names the measures up to the next one.
   const StageChart chart(test::Crlf(".{Intro}C|G|\n.C|{Verse}F|{Fill}G|C|{Break}D|{F}C|\n."
-                              "{Intro 2}C|{Main B}G|\n"),
+                                    "{Intro 2}C|{Main B}G|\n"),
                          false);
   std::vector<std::string> sections;
   for (const StageMeasure& measure : chart.measures()) sections.push_back(ToUtf8(measure.section));
   EXPECT_EQ(sections, (std::vector<std::string>{"Intro", "Intro", "", "Verse", "Fill", "Verse",
-                                                 "Break", "Verse", "Intro 2", "Main B"}));
+                                                "Break", "Verse", "Intro 2", "Main B"}));
 }
 
 // Following the keyboard's clock: the keyboard's Start starts, the view shows the keyboard's
@@ -202,7 +202,8 @@ TEST(StageModelTest, TheSectionShowsOnlyWhileItPlays) {
 TEST(StageModelTest, OnTheKeyboardsClockTheViewShowsTheKeyboardsTempoAndItsStall) {
   StageRig stage(/*intro=*/false);
   Engine& engine = stage.rig.engine;
-  engine.ChangePreferences([](Preferences& preferences) { preferences.followKeyboardClock = true; });
+  engine.ChangePreferences(
+      [](Preferences& preferences) { preferences.followKeyboardClock = true; });
   std::vector<std::string> seen;  // "tempo | prompt", each change once
   const auto look = [&] {
     const StageFrame frame = stage.model.Frame(0);
@@ -236,12 +237,10 @@ TEST(StageModelTest, OnTheKeyboardsClockTheViewShowsTheKeyboardsTempoAndItsStall
   stage.rig.recorder.SelectChart(0, 0);
   while (const std::optional<ClockMessage> message = input.AwaitNext()) engine.Transport(*message);
   engine.UseOwnClockInput();
-  EXPECT_EQ(seen, (std::vector<std::string>{"125 BPM | Press Start on the keyboard",
-                                            "Keyboard - BPM | ",
-                                            "Keyboard 125 BPM | ",
-                                            "Keyboard 125 BPM | Waiting for the keyboard's clock",
-                                            "Keyboard 125 BPM | ",
-                                            "125 BPM | Press Start on the keyboard"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{
+                      "125 BPM | Press Start on the keyboard", "Keyboard - BPM | ",
+                      "Keyboard 125 BPM | ", "Keyboard 125 BPM | Waiting for the keyboard's clock",
+                      "Keyboard 125 BPM | ", "125 BPM | Press Start on the keyboard"}));
 }
 
 // In the pause before a song that follows by itself, Play would stop it: the view says it
