@@ -140,7 +140,7 @@ void Player::RunPass() {
   } else {
     ShowPassTempo();
   }
-  if (settings_.Intro) CountIn();
+  CountIn(Rules().CountInBeats(pass_));
 
   // The first measure's section is chosen before the keyboard starts (see Conductor).
   conductor_.BeforeStart(sendDue_);
@@ -160,7 +160,7 @@ void Player::RunPass() {
   // After Stop the release goes out at once; at the end of the chart it keeps the grid.
   sendDue_ = std::max(lastDue_, clock_.Now());
   conductor_.ReleaseChord(sendDue_);
-  if (settings_.Repeat) scanner_.Rewind();
+  if (Rules().repeat) scanner_.Rewind();
   midi_.SendShortMsg(kStop, sendDue_);
   conductor_.Stopped();
 }
@@ -198,9 +198,15 @@ void Player::ShowPassTempo() {
   }
 }
 
-bool Player::RepeatsSeamlessly() const {
-  // Both change only in play mode's locked controls and menus.
-  return settings_.Repeat && preferences_.seamlessRepeat;
+bool Player::RepeatsSeamlessly() { return Rules().Seamless(); }
+
+PassRules Player::Rules() {
+  // The settings change only in play mode's locked controls and menus.
+  return {.beats = Beats(),
+          .repeat = settings_.Repeat,
+          .seamless = preferences_.seamlessRepeat,
+          .intro = settings_.Intro,
+          .following = following_};
 }
 
 void Player::SeekFirstMeasureAgain() {
@@ -283,9 +289,9 @@ void Player::Rest(int beats) {
   for (int tick = 0; tick < beats * kTicksPerBeat && Playing; ++tick) Wait();
 }
 
-void Player::CountIn() {
+void Player::CountIn(int beats) {
   // The count-in does not test Playing: after Stop its remaining ticks run without waiting.
-  while (Beat <= Beats()) {
+  while (Beat <= beats) {
     if (Tick == 1) {
       PostPosition(PlayPosition::Phase::CountIn);
       ClickOn();
@@ -374,8 +380,7 @@ void Player::PostPosition(PlayPosition::Phase phase) {
   position.measureLength = static_cast<int32_t>(measure_.text.size());
   position.selStart = PlaySelStart;
   position.selEnd = PlaySelEnd;
-  position.repeat = settings_.Repeat;
-  position.countsIn = settings_.Intro;
+  position.rules = Rules();
   position.pass = pass_;
   if (SongRecord* song = songs_.Current(); song != nullptr)
     position.tempo =

@@ -13,6 +13,7 @@
 #include "core/outcome.h"
 #include "midi/midi.h"
 #include "midi/short_message.h"
+#include "player/beat_order.h"
 #include "player/performance_chart.h"
 #include "player/performance_host.h"
 #include "player/play_clock.h"
@@ -39,8 +40,7 @@ constexpr int kClickChannel = 9;
 constexpr int kClickKey = 60;
 constexpr int kClickVelocity = 100;
 constexpr uint32_t kClickOnMsg = PackShortMsg(kNoteOn | kClickChannel, kClickKey, kClickVelocity);
-constexpr uint32_t kClickOffMsg =
-    PackShortMsg(kNoteOff | kClickChannel, kClickKey, kClickVelocity);
+constexpr uint32_t kClickOffMsg = PackShortMsg(kNoteOff | kClickChannel, kClickKey, kClickVelocity);
 
 // How playback runs: the Play button (window's thread) checks the song, locks the controls,
 // copies the chart and hands the performance to the host, which runs it on a timing thread in
@@ -90,6 +90,9 @@ class Player {
   // and "Speed up each repeat" on, each pass is faster by the step until the target.
   int16_t PassTempo(int16_t songTempo, int pass) const;
 
+  // How the passes of the performance follow each other, from the settings it plays with.
+  PassRules Rules();
+
   // With "Follow the keyboard's clock" on, performances run on `follower` (set once).
   void SetFollower(KeyboardFollower* follower) { follower_ = follower; }
 
@@ -133,7 +136,7 @@ class Player {
   // when the pass ends with this clock.
   bool AdvanceTick();
   void Rest(int beats);
-  void CountIn();
+  void CountIn(int beats);
   void Wait();
   int16_t Beats();
   int32_t TextLength() const;
@@ -146,7 +149,7 @@ class Player {
   void ShowPassTempo();
   // Seamless repeat: a pass ends with its last beat whole and the next one follows on the
   // running clock, without Stop, Start or count-in.
-  bool RepeatsSeamlessly() const;
+  bool RepeatsSeamlessly();
   void SeekFirstMeasureAgain();
   void BeginNextPass();
   void PostPosition(PlayPosition::Phase phase);
