@@ -16,6 +16,7 @@
 #include "interchange/chart_import.h"
 #include "interchange/chordpro_writer.h"
 #include "interchange/import_commands.h"
+#include "pdf_output.h"
 #include "performance_options.h"
 #include "settings/settings.h"
 
@@ -27,11 +28,13 @@ constexpr const char* kConvertUsage =
     "usage: vamplet-cli convert IN OUT [--from FORMAT] [--to FORMAT] [options]\n"
     "  IN:  .crd chord file, .cho/.chordpro/.chopro/.pro ChordPro, .txt text or iReal Pro\n"
     "       links, .html/.htm a page of iReal Pro links; - reads standard input (needs --from)\n"
-    "  OUT: .crd, .cho (ChordPro) or .mid (one song, see --song); - writes standard output\n"
-    "       (needs --to)\n"
-    "  FORMAT: crd, cho, txt, html or mid; it overrides the extension\n"
+    "  OUT: .crd, .cho (ChordPro), .mid (one song, see --song) or .pdf (printed songs);\n"
+    "       - writes standard output (needs --to)\n"
+    "  FORMAT: crd, cho, txt, html, mid or pdf; it overrides the extension\n"
     "  options for .mid: --song N, --fingering 0..4, --channel 1..16, --intro, --fill,\n"
-    "                    --no-chords, --repeat with --stop-at MS\n";
+    "                    --no-chords, --repeat with --stop-at MS\n"
+    "  options for .pdf: --song N or --set-list FILE [--sheet], --paper a4|letter,\n"
+    "                    --transpose N; without them every song, with a table of contents\n";
 
 int Usage(const std::string& error) {
   std::fprintf(stderr, "vamplet-cli convert: %s\n%s", error.c_str(), kConvertUsage);
@@ -90,9 +93,13 @@ int ConvertCommand(const Args& args) {
   std::vector<std::string> files;
   Args rest;
   std::optional<ChartFormat> from, to;
+  bool toPdf = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (arg == "--from" || arg == "--to") {
+    if (arg == "--to" && i + 1 < args.size() && args[i + 1] == "pdf") {
+      toPdf = true;
+      ++i;
+    } else if (arg == "--from" || arg == "--to") {
       if (i + 1 >= args.size()) return Usage(arg + " needs a format: crd, cho, txt, html or mid.");
       const ChartFormat format = FormatOfWord(FromUtf8(args[++i]));
       if (format == ChartFormat::Unknown) {
@@ -111,21 +118,26 @@ int ConvertCommand(const Args& args) {
   const ChartFormat inFormat = from.value_or(FormatOfName(FromUtf8(in)));
   const ChartFormat outFormat = to.value_or(FormatOfName(FromUtf8(out)));
   if (in == "-" && !from) return Usage("reading standard input needs --from FORMAT.");
-  if (out == "-" && !to) return Usage("writing standard output needs --to FORMAT.");
+  if (!to && IsPdfName(out)) toPdf = true;
+  if (out == "-" && !to && !toPdf) return Usage("writing standard output needs --to FORMAT.");
   if (inFormat == ChartFormat::Unknown || inFormat == ChartFormat::MidiFile) {
     return Usage("'" + in +
                  "' is not a file convert reads: give IN a .crd, .cho, .chordpro, "
                  ".chopro, .pro, .txt or .html name, or --from.");
   }
-  if (outFormat != ChartFormat::ChordFile && outFormat != ChartFormat::ChordPro &&
+  if (!toPdf && outFormat != ChartFormat::ChordFile && outFormat != ChartFormat::ChordPro &&
       outFormat != ChartFormat::MidiFile) {
     return Usage("'" + out +
-                 "' is not a file convert writes: give OUT a .crd, .cho or .mid "
+                 "' is not a file convert writes: give OUT a .crd, .cho, .mid or .pdf "
                  "name, or --to.");
   }
   PerformanceOptions options;
+  const Args pdfOptions = rest;
   rest.push_back(in);
-  if (const auto error = ParsePerformanceOptions(rest, OptionSet{}, options)) return Usage(*error);
+  if (!toPdf) {
+    if (const auto error = ParsePerformanceOptions(rest, OptionSet{}, options))
+      return Usage(*error);
+  }
 
   std::string bytes;
   if (in == "-") {
@@ -152,6 +164,7 @@ int ConvertCommand(const Args& args) {
     songs = std::move(result.songs);
   }
 
+  if (toPdf) return ConvertToPdf(songs, pdfOptions, out);
   std::string written;
   if (outFormat == ChartFormat::ChordFile) {
     written = ToUtf8(ChordFileBytes(songs));
