@@ -106,8 +106,8 @@ Text ChartTransposed(const Text& chart, int semitones) {
 Text KeyOfChart(const Text& chart) {
   Text key;
   ReadEveryMeasure(chart, false, [&key](const Measure& measure) {
-    if (!key.empty()) return;
-    for (const SpelledChord& chord : measure.chords) {
+    for (auto each = measure.chords.rbegin(); each != measure.chords.rend(); ++each) {
+      const SpelledChord& chord = *each;
       if (chord.root < 0) continue;
       // The letter is the root without its accidental; what the chart wrote stays.
       static constexpr char32_t kLetters[] = U"C?D?EF?G?A?B";

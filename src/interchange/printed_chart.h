@@ -33,7 +33,8 @@ std::vector<PrintedLine> PrintedChartLines(const Text& chart);
 // spelt with sharps going up and flats going down; the chart itself for 0.
 Text ChartTransposed(const Text& chart, int semitones);
 
-// The key a chart is in, as its first chord names it: "G", "F#m", "Bb"; empty without chords.
+// The key a chart is in, as its last chord names it (a song ends at home, an intro may start
+// away from it): "G", "F#m", "Bb"; empty without chords.
 Text KeyOfChart(const Text& chart);
 
 }  // namespace vamplet

@@ -15,10 +15,10 @@ struct Column {
   double share;  // of the content width
 };
 
-constexpr std::array<Column, 6> kColumns{{{U"#", 0.06},
-                                          {U"Title", 0.34},
+constexpr std::array<Column, 6> kColumns{{{U"#", 0.05},
+                                          {U"Title", 0.33},
                                           {U"Key", 0.09},
-                                          {U"Tempo", 0.09},
+                                          {U"Tempo", 0.11},
                                           {U"Style", 0.16},
                                           {U"Setup / notes", 0.26}}};
 
@@ -26,6 +26,35 @@ std::array<Text, 6> Cells(size_t position, const SongRecord& song, int transpose
   return {NumberText(static_cast<long>(position)), song.Title,
           KeyOfChart(ChartTransposed(song.SongText, transpose)), NumberText(song.Tempo),
           TrimSpaces(song.Style), TrimSpaces(song.Info)};
+}
+
+constexpr size_t kNotesColumn = 5;
+// The setup notes are often a sentence: two lines of a smaller font, broken between words.
+constexpr size_t kNoteLines = 2;
+constexpr double kNoteScale = 0.6;
+// The advance of an average character in em: enough to break lines before the painter has
+// to shrink one.
+constexpr double kAverageAdvance = 0.55;
+
+std::vector<Text> BreakLines(const Text& text, size_t perLine, size_t lines) {
+  // A text longer than the lines hold is spread over all of them, which the painter then
+  // draws in the same smaller size.
+  perLine = std::max(perLine, (text.size() + lines - 1) / lines + 4);
+  std::vector<Text> broken(1);
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t space = text.find(U' ', at);
+    if (space == Text::npos) space = text.size();
+    const Text word = text.substr(at, space - at);
+    at = space + 1;
+    if (word.empty()) continue;
+    Text& line = broken.back();
+    if (!line.empty() && line.size() + 1 + word.size() > perLine && broken.size() < lines)
+      broken.push_back(word);
+    else
+      line += (line.empty() ? U"" : U" ") + word;
+  }
+  return broken;
 }
 
 }  // namespace
@@ -64,8 +93,24 @@ PageModel LayoutSetListSheet(const Text& heading, const std::vector<SongRecord>&
     const std::array<Text, 6> cells = Cells(i + 1, songs[i], options.transpose);
     for (size_t c = 0; c < kColumns.size(); ++c) {
       if (cells[c].empty()) continue;
-      TextRun run = MakeRun(RunStyle::Sheet, left[c], top + row * 0.5 + size * 0.35,
-                            width * kColumns[c].share - 6, cells[c]);
+      const double room = width * kColumns[c].share - 6;
+      if (c == kNotesColumn) {
+        const double small = size * kNoteScale;
+        const std::vector<Text> lines = BreakLines(
+            cells[c], static_cast<size_t>(room / (small * kAverageAdvance)), kNoteLines);
+        const double lineHeight = small * 1.15;
+        double y = top + row * 0.5 - lineHeight * static_cast<double>(lines.size() - 1) / 2 +
+                   small * 0.35;
+        for (const Text& line : lines) {
+          TextRun run = MakeRun(RunStyle::Sheet, left[c], y, room, line);
+          run.size = small;
+          page.runs.push_back(std::move(run));
+          y += lineHeight;
+        }
+        continue;
+      }
+      TextRun run = MakeRun(RunStyle::Sheet, left[c], top + row * 0.5 + size * 0.35, room,
+                            cells[c]);
       run.size = size;
       page.runs.push_back(std::move(run));
     }

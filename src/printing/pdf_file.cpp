@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <QPageSize>
 #include <QPdfWriter>
+#include <cstdio>
+#include <cstdlib>
 
 #include "core/safe_file.h"
 #include "printing/page_painter.h"
@@ -31,8 +33,22 @@ Outcome WritePdfFile(const PageModel& model, const Text& title, const Text& path
   return ReplaceFileBytes(path, PdfBytes(model, title));
 }
 
+namespace {
+
+// Qt's notes about the desktop it does not have (no runtime folder, no display) are no
+// concern of a command-line user; its errors still show.
+void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type == QtDebugMsg || type == QtInfoMsg || type == QtWarningMsg) return;
+  std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+}
+
+}  // namespace
+
 OffscreenGui::OffscreenGui() {
   if (QCoreApplication::instance() != nullptr) return;
+  // For support: VAMPLET_DEBUG=1 leaves Qt's own messages on standard error.
+  if (const char* debug = std::getenv("VAMPLET_DEBUG"); !debug || !*debug || *debug == '0')
+    qInstallMessageHandler(QuietQtMessages);
   static int argc = 3;
   static char name[] = "vamplet";
   static char option[] = "-platform";

@@ -85,11 +85,12 @@ TEST(PrintedChart, KeyAndTransposition) {
     int semitones;
     const char32_t* key;
   };
-  for (const Case& c : std::vector<Case>{{U". Am | F |", 0, U"Am"},
-                                         {U". Bb | F |", 0, U"Bb"},
-                                         {U". C | F |", 2, U"D"},
+  for (const Case& c : std::vector<Case>{{U". {Intro} E7 | F | Am, , E7, Am |", 0, U"Am"},
+                                         {U". F | Bb |\r\nlast words", 0, U"Bb"},
+                                         {U". F | C |", 2, U"D"},
                                          {U". C#m7 |", 0, U"C#m"},
-                                         {U". Em | C |", -1, U"Ebm"},
+                                         {U". C | Em |", -1, U"Ebm"},
+                                         {U". C | G | C", 0, U"G"},  // the last bar closes G
                                          {U"no chart line", 0, U""}}) {
     EXPECT_EQ(KeyOfChart(ChartTransposed(c.chart, c.semitones)), c.key) << ToUtf8(c.chart);
   }
@@ -170,7 +171,7 @@ TEST(PrintLayout, SongbookContentsNameTheRightPages) {
 }
 
 TEST(PrintLayout, HeaderTellsTheSongAndTheTranspositionThatPlays) {
-  SongRecord song = Song(U"Blue", U". C | Am |");
+  SongRecord song = Song(U"Blue", U". Am | C |");
   song.Composer = U"Someone";
   song.Style = U"Swing";
   const PageModel model = LayoutSongs({song}, {Paper::A4, 2, false});
@@ -179,12 +180,12 @@ TEST(PrintLayout, HeaderTellsTheSongAndTheTranspositionThatPlays) {
   for (const char32_t* part : {U"Someone", U"Style: Swing", U"Key: D (transposed +2)",
                                U"Tempo: 120", U"Beats: 4"})
     EXPECT_NE(headers.find(part), Text::npos) << ToUtf8(part);
-  EXPECT_EQ(RunsOf(model, RunStyle::Chord), (std::vector<Text>{U"D", U"Bm"}));
+  EXPECT_EQ(RunsOf(model, RunStyle::Chord), (std::vector<Text>{U"Bm", U"D"}));
   EXPECT_TRUE(RunsOf(model, RunStyle::PageNumber).empty());
 }
 
 TEST(SetListSheet, OnePageWithEverySongAsPlayed) {
-  SongRecord first = Song(U"Opener", U". G | C |");
+  SongRecord first = Song(U"Opener", U". C | G |");
   first.Style = U"8Beat";
   first.Info = U"Piano + Strings";
   first.Tempo = 96;
