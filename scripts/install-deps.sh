@@ -12,6 +12,7 @@ test_packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   jackd2
   xvfb xauth python3 python3-mido
+  poppler-utils
 )
 # Building the Debian package and checking it; debootstrap makes the Debian 12 root that
 # scripts/check-package-install.sh installs it into.
