@@ -137,6 +137,8 @@ class MainWindow : public QMainWindow, private EngineListener {
   QAction* saveAsAction;
   QAction* importAction;
   QAction* exportAction;
+  QAction* exportPdfAction;
+  QAction* printAction;
   QAction* exitAction;
   QAction* addSongAction;
   QAction* deleteSongAction;

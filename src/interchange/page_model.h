@@ -18,7 +18,18 @@ struct PaperSize {
 PaperSize SizeOfPaper(Paper paper);
 
 // What a run is; its font comes from the table in page_model.cpp.
-enum class RunStyle { Title, Header, Chord, Brace, Lyric, Comment, Contents, Sheet, SheetHeading, PageNumber };
+enum class RunStyle {
+  Title,
+  Header,
+  Chord,
+  Brace,
+  Lyric,
+  Comment,
+  Contents,
+  Sheet,
+  SheetHeading,
+  PageNumber
+};
 
 struct RunFont {
   double size = 0;  // points

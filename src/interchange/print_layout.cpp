@@ -82,14 +82,14 @@ Fragment MeasureRow(const std::vector<PrintedMeasure>& row, int beatsPerMeasure,
       size_t next = b + 1;
       while (next < measure.beats.size() && measure.beats[next].empty()) ++next;
       const double x = x0 + pad + slot * static_cast<double>(b);
-      const double end = next < measure.beats.size() ? x0 + slot * static_cast<double>(next)
-                                                     : x0 + cell;
+      const double end =
+          next < measure.beats.size() ? x0 + slot * static_cast<double>(next) : x0 + cell;
       fragment.content.runs.push_back(
           MakeRun(RunStyle::Chord, x, 20, end - x - pad, measure.beats[b]));
     }
     if (!IsBlank(measure.brace)) {
-      fragment.content.runs.push_back(
-          MakeRun(RunStyle::Brace, x0 + pad, bottom - 1, cell - 2 * pad, TrimSpaces(measure.brace)));
+      fragment.content.runs.push_back(MakeRun(RunStyle::Brace, x0 + pad, bottom - 1, cell - 2 * pad,
+                                              TrimSpaces(measure.brace)));
     }
   }
   const double right = cell * static_cast<double>(row.size());
@@ -198,12 +198,12 @@ std::vector<Page> ContentsPages(const std::vector<SongRecord>& songs,
   for (size_t i = 0; i < songs.size(); ++i) {
     if (i % perPage == 0) {
       pages.emplace_back();
-      pages.back().runs.push_back(MakeRun(RunStyle::Title, M::kMargin, M::kMargin + 24, width,
-                                          U"Contents"));
+      pages.back().runs.push_back(
+          MakeRun(RunStyle::Title, M::kMargin, M::kMargin + 24, width, U"Contents"));
     }
     const double y = first + rowHeight * static_cast<double>(i % perPage);
-    pages.back().runs.push_back(MakeRun(RunStyle::Contents, M::kMargin, y,
-                                        width - numberWidth - 8, songs[i].Title));
+    pages.back().runs.push_back(
+        MakeRun(RunStyle::Contents, M::kMargin, y, width - numberWidth - 8, songs[i].Title));
     TextRun number = MakeRun(RunStyle::Contents, paper.width - M::kMargin, y, numberWidth,
                              NumberText(static_cast<long>(startPages[i])));
     number.rightAligned = true;
@@ -243,9 +243,9 @@ PageModel LayoutSongs(const std::vector<SongRecord>& songs, const PrintOptions& 
   }
   if (model.pages.size() > 1) {
     for (size_t i = 0; i < model.pages.size(); ++i) {
-      TextRun number = MakeRun(RunStyle::PageNumber, model.paper.width - M::kMargin,
-                               model.paper.height - M::kMargin, 60,
-                               NumberText(static_cast<long>(i + 1)));
+      TextRun number =
+          MakeRun(RunStyle::PageNumber, model.paper.width - M::kMargin,
+                  model.paper.height - M::kMargin, 60, NumberText(static_cast<long>(i + 1)));
       number.rightAligned = true;
       model.pages[i].runs.push_back(std::move(number));
     }

@@ -23,9 +23,12 @@ constexpr std::array<Column, 6> kColumns{{{U"#", 0.05},
                                           {U"Setup / notes", 0.26}}};
 
 std::array<Text, 6> Cells(size_t position, const SongRecord& song, int transpose) {
-  return {NumberText(static_cast<long>(position)), song.Title,
-          KeyOfChart(ChartTransposed(song.SongText, transpose)), NumberText(song.Tempo),
-          TrimSpaces(song.Style), TrimSpaces(song.Info)};
+  return {NumberText(static_cast<long>(position)),
+          song.Title,
+          KeyOfChart(ChartTransposed(song.SongText, transpose)),
+          NumberText(song.Tempo),
+          TrimSpaces(song.Style),
+          TrimSpaces(song.Info)};
 }
 
 constexpr size_t kNotesColumn = 5;
@@ -72,9 +75,9 @@ PageModel LayoutSetListSheet(const Text& heading, const std::vector<SongRecord>&
   const double bottom = model.paper.height - M::kMargin;
   // Large rows for the music stand; a list that would not fit gets rows that do.
   const double fullRow = 40;
-  const double row = songs.empty() ? fullRow
-                                   : std::min(fullRow, (bottom - first) /
-                                                           static_cast<double>(songs.size()));
+  const double row = songs.empty()
+                         ? fullRow
+                         : std::min(fullRow, (bottom - first) / static_cast<double>(songs.size()));
   const double size = std::min(FontOfStyle(RunStyle::Sheet).size, row * 0.6);
 
   std::array<double, kColumns.size()> left{};
@@ -96,11 +99,11 @@ PageModel LayoutSetListSheet(const Text& heading, const std::vector<SongRecord>&
       const double room = width * kColumns[c].share - 6;
       if (c == kNotesColumn) {
         const double small = size * kNoteScale;
-        const std::vector<Text> lines = BreakLines(
-            cells[c], static_cast<size_t>(room / (small * kAverageAdvance)), kNoteLines);
+        const std::vector<Text> lines =
+            BreakLines(cells[c], static_cast<size_t>(room / (small * kAverageAdvance)), kNoteLines);
         const double lineHeight = small * 1.15;
-        double y = top + row * 0.5 - lineHeight * static_cast<double>(lines.size() - 1) / 2 +
-                   small * 0.35;
+        double y =
+            top + row * 0.5 - lineHeight * static_cast<double>(lines.size() - 1) / 2 + small * 0.35;
         for (const Text& line : lines) {
           TextRun run = MakeRun(RunStyle::Sheet, left[c], y, room, line);
           run.size = small;
@@ -109,8 +112,8 @@ PageModel LayoutSetListSheet(const Text& heading, const std::vector<SongRecord>&
         }
         continue;
       }
-      TextRun run = MakeRun(RunStyle::Sheet, left[c], top + row * 0.5 + size * 0.35, room,
-                            cells[c]);
+      TextRun run =
+          MakeRun(RunStyle::Sheet, left[c], top + row * 0.5 + size * 0.35, room, cells[c]);
       run.size = size;
       page.runs.push_back(std::move(run));
     }

@@ -1,5 +1,7 @@
 // Tests of the printout's layout: the chart's lines and measures, page breaks that keep a
 // measure line with its lyrics, the table of contents, transposition and the set-list sheet.
+#include "interchange/print_layout.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,7 +10,6 @@
 #include "fakes/fake_dialogs.h"
 #include "fakes/fake_song_display.h"
 #include "interchange/import_commands.h"
-#include "interchange/print_layout.h"
 #include "interchange/printed_chart.h"
 #include "interchange/printout.h"
 #include "interchange/set_list_sheet.h"
@@ -38,8 +39,8 @@ Text LongChart(int lines, std::vector<Text>& chords) {
       chords.push_back(name);
       chart += U" " + name + U" |";
     }
-    chart += U"\r\nla la line " + NumberText(line) + U"\r\nsecond lyric " + NumberText(line) +
-             U"\r\n";
+    chart +=
+        U"\r\nla la line " + NumberText(line) + U"\r\nsecond lyric " + NumberText(line) + U"\r\n";
   }
   return chart;
 }
@@ -151,8 +152,8 @@ TEST(PrintLayout, WideLinesWrapAndChordsKeepToTheirBeat) {
 
 TEST(PrintLayout, SongbookContentsNameTheRightPages) {
   std::vector<Text> chords;
-  const std::vector<SongRecord> songs{Song(U"First", U". C |"), Song(U"Second", LongChart(60, chords)),
-                                      Song(U"Third", U". G |")};
+  const std::vector<SongRecord> songs{
+      Song(U"First", U". C |"), Song(U"Second", LongChart(60, chords)), Song(U"Third", U". G |")};
   const PageModel model = LayoutSongs(songs, {Paper::A4, 0, true});
   const std::vector<Text> contents = RunsOf(model, RunStyle::Contents);
   ASSERT_EQ(contents.size(), 6u);
@@ -177,8 +178,8 @@ TEST(PrintLayout, HeaderTellsTheSongAndTheTranspositionThatPlays) {
   const PageModel model = LayoutSongs({song}, {Paper::A4, 2, false});
   Text headers;
   for (const Text& text : RunsOf(model, RunStyle::Header)) headers += text + U"\n";
-  for (const char32_t* part : {U"Someone", U"Style: Swing", U"Key: D (transposed +2)",
-                               U"Tempo: 120", U"Beats: 4"})
+  for (const char32_t* part :
+       {U"Someone", U"Style: Swing", U"Key: D (transposed +2)", U"Tempo: 120", U"Beats: 4"})
     EXPECT_NE(headers.find(part), Text::npos) << ToUtf8(part);
   EXPECT_EQ(RunsOf(model, RunStyle::Chord), (std::vector<Text>{U"Bm", U"D"}));
   EXPECT_TRUE(RunsOf(model, RunStyle::PageNumber).empty());
@@ -235,7 +236,8 @@ TEST(Printout, ScopesNameTheirSongs) {
     request.scope = c.scope;
     request.chosen = c.chosen;
     std::vector<Text> titles;
-    for (const SongRecord& song : SongsToPrint(songs, setList, request)) titles.push_back(song.Title);
+    for (const SongRecord& song : SongsToPrint(songs, setList, request))
+      titles.push_back(song.Title);
     EXPECT_EQ(titles, c.titles) << static_cast<int>(c.scope);
   }
   PrintRequest sheet;

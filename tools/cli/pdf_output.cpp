@@ -53,8 +53,9 @@ std::optional<std::string> ParsePdfOptions(const Args& args, PdfOptions& options
       continue;
     }
     if (arg != "--song" && arg != "--set-list" && arg != "--paper" && arg != "--transpose")
-      return "'" + arg + "' is no option of a PDF: use --song, --set-list, --sheet, --paper or "
-                         "--transpose.";
+      return "'" + arg +
+             "' is no option of a PDF: use --song, --set-list, --sheet, --paper or "
+             "--transpose.";
     if (i + 1 >= args.size()) return arg + " needs a value.";
     const std::string& value = args[++i];
     if (arg == "--song") {
@@ -109,8 +110,8 @@ int ConvertToPdf(const std::vector<SongRecord>& list, const Args& args, const st
   request.scope = PrintScope::Collection;
   if (options.song) {
     if (*options.song > songs.SongCount)
-      return Fail("the file holds " + std::to_string(songs.SongCount) + " songs, so there is no song " +
-                      std::to_string(*options.song) + ".",
+      return Fail("the file holds " + std::to_string(songs.SongCount) +
+                      " songs, so there is no song " + std::to_string(*options.song) + ".",
                   1);
     songs.CurrentSong = static_cast<int16_t>(*options.song);
     request.scope = PrintScope::CurrentSong;
@@ -142,9 +143,10 @@ int ConvertToPdf(const std::vector<SongRecord>& list, const Args& args, const st
   return 0;
 #else
   (void)out;
-  return Fail("this vamplet-cli was built without Qt, which writes PDF; build it with the window "
-              "program (VAMPLET_BUILD_APP=ON) to print.",
-              1);
+  return Fail(
+      "this vamplet-cli was built without Qt, which writes PDF; build it with the window "
+      "program (VAMPLET_BUILD_APP=ON) to print.",
+      1);
 #endif
 }
 
