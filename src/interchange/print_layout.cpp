@@ -66,26 +66,97 @@ Fragment SongHeader(const SongRecord& song, const Text& chart, const PrintOption
 
 // One row of measures: a bar line at each side of every cell, each beat's chord at its
 // place in the measure, brace text small beneath.
+// The width a chord name takes in the chord font, estimated: the painter measures and draws a
+// name smaller only when it does not fit the room given here.
+constexpr double kChordAdvance = 0.7;  // of the font size, per character
+
+struct PlacedChord {
+  double x;
+  double room;
+  double size;  // the font size
+};
+
+// Where each chord of a measure (`beats`, "" for none) stands in a cell `cell` wide: at its
+// beat, or pushed right just far enough that the one before fits; when the names cannot all
+// fit, they stand one after the other in beat order, all in the same smaller font.
+std::vector<PlacedChord> PlaceChords(const std::vector<Text>& beats, size_t slots, double cell,
+                                     double pad) {
+  const double slot = cell / static_cast<double>(slots);
+  const double size = FontOfStyle(RunStyle::Chord).size;
+  std::vector<size_t> written;
+  double needed = pad;
+  for (size_t b = 0; b < beats.size(); ++b) {
+    if (beats[b].empty()) continue;
+    written.push_back(b);
+    needed += static_cast<double>(beats[b].size()) * size * kChordAdvance + pad;
+  }
+  std::vector<PlacedChord> placed(beats.size(), {0, 0, size});
+  if (needed <= cell) {
+    auto width = [&](size_t b) {
+      return static_cast<double>(beats[b].size()) * size * kChordAdvance;
+    };
+    // Forward: at its beat, or after the chord before. Backward: a chord that would run past
+    // the bar moves left, never onto the chord before.
+    double free = pad;  // the first place the next chord may start
+    std::vector<double> earliest(beats.size(), pad);
+    double packed = pad;
+    for (const size_t b : written) {
+      earliest[b] = packed;
+      packed += width(b) + pad;
+      placed[b].x = std::max(free, pad + slot * static_cast<double>(b));
+      free = placed[b].x + width(b) + pad;
+    }
+    double limit = cell;
+    for (auto b = written.rbegin(); b != written.rend(); ++b) {
+      placed[*b].x = std::max(std::min(placed[*b].x, limit - width(*b) - pad), earliest[*b]);
+      limit = placed[*b].x;
+    }
+  } else {
+    const double scale = (cell - pad) / (needed - pad);
+    double x = pad;
+    for (const size_t b : written) {
+      placed[b].x = x;
+      placed[b].size = size * scale;
+      x += (static_cast<double>(beats[b].size()) * size * kChordAdvance + pad) * scale;
+    }
+  }
+  // Crowded names keep the smaller gap of their smaller font.
+  const double gap = needed <= cell ? pad : pad * (cell - pad) / (needed - pad);
+  for (size_t i = 0; i < written.size(); ++i) {
+    const double end = i + 1 < written.size() ? placed[written[i + 1]].x : cell;
+    placed[written[i]].room = end - placed[written[i]].x - gap;
+  }
+  return placed;
+}
+
+// One row of measures: a bar line at each side of every cell, each beat's chord at its
+// place in the measure, brace text small beneath.
 Fragment MeasureRow(const std::vector<PrintedMeasure>& row, int beatsPerMeasure, double width) {
   Fragment fragment;
   fragment.height = M::kChordRow;
-  const double cell = width / std::max<double>(M::kGridColumns, static_cast<double>(row.size()));
   const double top = 2, bottom = M::kChordRow - 2, pad = 4;
+  // Bars line up down the page unless a measure's chords need more room than a grid column:
+  // then the row's measures share the whole width.
+  double cell = width / std::max<double>(M::kGridColumns, static_cast<double>(row.size()));
+  const double size = FontOfStyle(RunStyle::Chord).size;
+  for (const PrintedMeasure& measure : row) {
+    double needed = pad;
+    for (const Text& beat : measure.beats)
+      if (!beat.empty()) needed += static_cast<double>(beat.size()) * size * kChordAdvance + pad;
+    if (needed > cell) cell = width / static_cast<double>(row.size());
+  }
   for (size_t c = 0; c < row.size(); ++c) {
     const double x0 = cell * static_cast<double>(c);
     fragment.content.lines.push_back({x0, top, x0, bottom, 0.8});
     const PrintedMeasure& measure = row[c];
     const size_t slots = std::max(measure.beats.size(), static_cast<size_t>(beatsPerMeasure));
-    const double slot = cell / static_cast<double>(slots);
+    const std::vector<PlacedChord> placed = PlaceChords(measure.beats, slots, cell, pad);
     for (size_t b = 0; b < measure.beats.size(); ++b) {
       if (measure.beats[b].empty()) continue;
-      size_t next = b + 1;
-      while (next < measure.beats.size() && measure.beats[next].empty()) ++next;
-      const double x = x0 + pad + slot * static_cast<double>(b);
-      const double end =
-          next < measure.beats.size() ? x0 + slot * static_cast<double>(next) : x0 + cell;
-      fragment.content.runs.push_back(
-          MakeRun(RunStyle::Chord, x, 20, end - x - pad, measure.beats[b]));
+      TextRun run =
+          MakeRun(RunStyle::Chord, x0 + placed[b].x, 20, placed[b].room, measure.beats[b]);
+      run.size = placed[b].size;
+      fragment.content.runs.push_back(std::move(run));
     }
     if (!IsBlank(measure.brace)) {
       fragment.content.runs.push_back(MakeRun(RunStyle::Brace, x0 + pad, bottom - 1, cell - 2 * pad,

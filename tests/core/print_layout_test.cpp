@@ -248,5 +248,50 @@ TEST(Printout, ScopesNameTheirSongs) {
   EXPECT_TRUE(LayoutPrintout(songs, setList, none).pages.empty());
 }
 
+TEST(Printout, ExportPdfAsksForTheFileAddsItsExtensionAndReportsFailures) {
+  Settings settings;
+  settings.ChordFileDir = U"/songs";
+  test::FakeSongDisplay display;
+  test::FakeDialogs dialogs;
+  SongCollection songs(settings, display, dialogs);
+  songs.ResetForRead();
+  AddImportedSongs(songs, {Song(U"A", U". C |")});
+  songs.CurrentSong = 1;
+  const SetList none;
+  std::string folder;
+  std::vector<Text> written;
+  Outcome result = Outcome::Done();
+  auto write = [&](const PageModel& pages, const Text& path) {
+    EXPECT_EQ(pages.pages.size(), 1u);
+    written.push_back(path);
+    return result;
+  };
+  PrintRequest request;
+
+  // Cancelled: nothing written, the folder kept.
+  EXPECT_FALSE(ExportPdfCommand(songs, none, folder, request, write));
+  ASSERT_EQ(dialogs.fileDialogs.size(), 1u);
+  EXPECT_EQ(dialogs.fileDialogs[0].initialDir, U"/songs");
+  EXPECT_TRUE(written.empty());
+
+  dialogs.paths = {U"/out/book", U"/out/Book.PDF"};
+  EXPECT_EQ(ExportPdfCommand(songs, none, folder, request, write), U"/out/book.pdf");
+  EXPECT_EQ(ExportPdfCommand(songs, none, folder, request, write), U"/out/Book.PDF");
+  EXPECT_EQ(folder, "/out/");
+
+  result = Outcome::Failed(U"The disk is full; free some space and export again.");
+  dialogs.paths = {U"/out/x.pdf"};
+  EXPECT_FALSE(ExportPdfCommand(songs, none, folder, request, write));
+  ASSERT_FALSE(dialogs.messages.empty());
+  EXPECT_EQ(dialogs.messages.back().text, U"The disk is full; free some space and export again.");
+
+  // A set list that names no song asks for no file.
+  request.scope = PrintScope::SetListSheet;
+  const size_t asked = dialogs.fileDialogs.size();
+  EXPECT_FALSE(ExportPdfCommand(songs, none, folder, request, write));
+  EXPECT_EQ(dialogs.fileDialogs.size(), asked);
+  EXPECT_EQ(dialogs.messages.back().text, NothingToPrint(request));
+}
+
 }  // namespace
 }  // namespace vamplet
