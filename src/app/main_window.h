@@ -140,6 +140,8 @@ class MainWindow : public QMainWindow, private EngineListener, private KeyboardC
   QAction* saveAsAction;
   QAction* importAction;
   QAction* exportAction;
+  QAction* exportPdfAction;
+  QAction* printAction;
   QAction* exitAction;
   QAction* addSongAction;
   QAction* deleteSongAction;

@@ -223,7 +223,8 @@ void MainWindowTest::menuBarAsDesigned() {
   QCOMPARE(list(test::Menu(w, "fileMenu"), {}),
            (QStringList{"New chord file\tCtrl+N", "Open chord file...\tCtrl+O",
                         "Save chord file...\tCtrl+S", "Save chord file as...\tCtrl+Shift+S", "-",
-                        "Import...", "Export...", "-", "Exit\tCtrl+Q"}));
+                        "Import...", "Export...", "Export PDF...", "Print...\tCtrl+P", "-",
+                        "Exit\tCtrl+Q"}));
   QCOMPARE(list(test::Menu(w, "songMenu"), {}),
            (QStringList{"Add song", "Delete song...", "-", "Previous song\tCtrl+PgUp",
                         "Next song\tCtrl+PgDown", "Set list...\tCtrl+L",

@@ -19,6 +19,7 @@
 #include "interchange/chart_import.h"
 #include "interchange/chordpro_writer.h"
 #include "interchange/import_commands.h"
+#include "pdf_output.h"
 #include "performance_options.h"
 #include "settings/settings.h"
 
@@ -30,11 +31,13 @@ constexpr const char* kConvertUsage =
     "usage: vamplet-cli convert IN OUT [--from FORMAT] [--to FORMAT] [options]\n"
     "  IN:  .crd chord file, .cho/.chordpro/.chopro/.pro ChordPro, .txt text or iReal Pro\n"
     "       links, .html/.htm a page of iReal Pro links; - reads standard input (needs --from)\n"
-    "  OUT: .crd, .cho (ChordPro) or .mid (one song, see --song); - writes standard output\n"
-    "       (needs --to)\n"
-    "  FORMAT: crd, cho, txt, html or mid; it overrides the extension\n"
+    "  OUT: .crd, .cho (ChordPro), .mid (one song, see --song) or .pdf (printed songs);\n"
+    "       - writes standard output (needs --to)\n"
+    "  FORMAT: crd, cho, txt, html, mid or pdf; it overrides the extension\n"
     "  options for .mid: --song N, --fingering 0..4, --channel 1..16, --intro, --fill,\n"
     "                    --no-chords, --repeat with --stop-at MS\n"
+    "  options for .pdf: --song N or --set-list FILE [--sheet], --paper a4|letter,\n"
+    "                    --transpose N; without them every song, with a table of contents\n"
     "  --force: write OUT even when a Vamplet window has it open or it is write-protected\n";
 
 int Usage(const std::string& error) {
@@ -109,10 +112,14 @@ int ConvertCommand(const Args& args) {
   Args rest;
   std::optional<ChartFormat> from, to;
   bool force = false;
+  bool toPdf = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg == "--force") {
       force = true;
+    } else if (arg == "--to" && i + 1 < args.size() && args[i + 1] == "pdf") {
+      toPdf = true;
+      ++i;
     } else if (arg == "--from" || arg == "--to") {
       if (i + 1 >= args.size()) return Usage(arg + " needs a format: crd, cho, txt, html or mid.");
       const ChartFormat format = FormatOfWord(FromUtf8(args[++i]));
@@ -132,21 +139,26 @@ int ConvertCommand(const Args& args) {
   const ChartFormat inFormat = from.value_or(FormatOfName(FromUtf8(in)));
   const ChartFormat outFormat = to.value_or(FormatOfName(FromUtf8(out)));
   if (in == "-" && !from) return Usage("reading standard input needs --from FORMAT.");
-  if (out == "-" && !to) return Usage("writing standard output needs --to FORMAT.");
+  if (!to && IsPdfName(out)) toPdf = true;
+  if (out == "-" && !to && !toPdf) return Usage("writing standard output needs --to FORMAT.");
   if (inFormat == ChartFormat::Unknown || inFormat == ChartFormat::MidiFile) {
     return Usage("'" + in +
                  "' is not a file convert reads: give IN a .crd, .cho, .chordpro, "
                  ".chopro, .pro, .txt or .html name, or --from.");
   }
-  if (outFormat != ChartFormat::ChordFile && outFormat != ChartFormat::ChordPro &&
+  if (!toPdf && outFormat != ChartFormat::ChordFile && outFormat != ChartFormat::ChordPro &&
       outFormat != ChartFormat::MidiFile) {
     return Usage("'" + out +
-                 "' is not a file convert writes: give OUT a .crd, .cho or .mid "
+                 "' is not a file convert writes: give OUT a .crd, .cho, .mid or .pdf "
                  "name, or --to.");
   }
   PerformanceOptions options;
+  const Args pdfOptions = rest;
   rest.push_back(in);
-  if (const auto error = ParsePerformanceOptions(rest, OptionSet{}, options)) return Usage(*error);
+  if (!toPdf) {
+    if (const auto error = ParsePerformanceOptions(rest, OptionSet{}, options))
+      return Usage(*error);
+  }
   if (out != "-" && !force) {
     if (const std::optional<Text> refusal = RefuseToReplace(FromUtf8(out))) return Failure(*refusal);
   }
@@ -176,6 +188,7 @@ int ConvertCommand(const Args& args) {
     songs = std::move(result.songs);
   }
 
+  if (toPdf) return ConvertToPdf(songs, pdfOptions, out);
   std::string written;
   if (outFormat == ChartFormat::ChordFile) {
     written = ToUtf8(ChordFileBytes(songs));
