@@ -27,6 +27,8 @@ EXTERNAL = {
     "PkgConfig::JACK": "JACK",
     "PkgConfig::ALSA": "ALSA",
     "Qt6::Widgets": "Qt 6 Widgets",
+    "Qt6::Core": "Qt 6 Core",
+    "PkgConfig::LIBZIP": "libzip",
 }
 
 
