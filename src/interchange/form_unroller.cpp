@@ -144,6 +144,9 @@ class Unroller {
       if (m_[i].toCoda && firstToCoda == kNone) firstToCoda = i;
       if (m_[i].jump.goal == JumpGoal::Coda && firstJump == kNone) firstJump = i;
     }
+    // Where the playback marks say both where to leave and where the coda starts, the signs
+    // are only drawn.
+    if (firstCoda != kNone && firstToCoda != kNone) return;
     for (size_t k = 0; k < signs.size(); ++k) {
       const size_t i = signs[k];
       bool leave;
