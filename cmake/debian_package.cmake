@@ -44,6 +44,8 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The Depends come from the libraries the programs link (Qt 6, RtMidi, FluidSynth, JACK, ALSA,
+# libzip for compressed MusicXML), as dpkg-shlibdeps finds them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The libraries come from the programs (Qt's print support for File > Print); printed pages and
 # PDFs also need a font, which the painter asks for by name.

@@ -6,7 +6,7 @@ set -euo pipefail
 build_packages=(
   cmake g++ make pkg-config
   qt6-base-dev librtmidi-dev libfluidsynth-dev fluid-soundfont-gm nlohmann-json3-dev
-  libjack-jackd2-dev libasound2-dev fonts-liberation fonts-dejavu-core
+  libjack-jackd2-dev libasound2-dev libzip-dev fonts-liberation fonts-dejavu-core
 )
 test_packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev

@@ -15,6 +15,7 @@
 #include "app/set_list_dialog.h"
 #include "app/transpose_chart_dialog.h"
 #include "interchange/import_commands.h"
+#include "xml/qt_xml_reader.h"
 
 namespace vamplet {
 
@@ -80,7 +81,7 @@ void MainWindow::createActions() {
       addCommand(fileMenu, QStringLiteral("importAction"), QStringLiteral("Import..."), [&app] {
         app.EditSongs([&app](SongCollection& songs) {
           app.ChangePreferences([&songs](Preferences& preferences) {
-            ImportChartsCommand(songs, preferences.importExportFolder);
+            ImportChartsCommand(songs, preferences.importExportFolder, ReadXmlTree);
           });
         });
       });

@@ -1,4 +1,5 @@
-// vamplet-cli convert: charts between chord files, ChordPro, text, iReal Pro links and MIDI.
+// vamplet-cli convert: charts between chord files, ChordPro, text, iReal Pro links, MusicXML
+// and MIDI.
 #include <unistd.h>
 
 #include <cstdio>
@@ -20,8 +21,12 @@
 #include "interchange/chordpro_writer.h"
 #include "interchange/import_commands.h"
 #include "pdf_output.h"
+#include "interchange/musicxml_writer.h"
 #include "performance_options.h"
 #include "settings/settings.h"
+#ifdef VAMPLET_HAVE_XML
+#include "xml/qt_xml_reader.h"
+#endif
 
 namespace vamplet {
 
@@ -34,6 +39,11 @@ constexpr const char* kConvertUsage =
     "  OUT: .crd, .cho (ChordPro), .mid (one song, see --song) or .pdf (printed songs);\n"
     "       - writes standard output (needs --to)\n"
     "  FORMAT: crd, cho, txt, html, mid or pdf; it overrides the extension\n"
+    "       links, .html/.htm a page of iReal Pro links, .musicxml/.xml/.mxl MusicXML;\n"
+    "       - reads standard input (needs --from)\n"
+    "  OUT: .crd, .cho (ChordPro), .musicxml (one song, see --song) or .mid (one song);\n"
+    "       - writes standard output (needs --to)\n"
+    "  FORMAT: crd, cho, txt, html, musicxml (xml, mxl) or mid; it overrides the extension\n"
     "  options for .mid: --song N, --fingering 0..4, --channel 1..16, --intro, --fill,\n"
     "                    --no-chords, --repeat with --stop-at MS\n"
     "  options for .pdf: --song N or --set-list FILE [--sheet], --paper a4|letter,\n"
@@ -43,6 +53,14 @@ constexpr const char* kConvertUsage =
 int Usage(const std::string& error) {
   std::fprintf(stderr, "vamplet-cli convert: %s\n%s", error.c_str(), kConvertUsage);
   return 2;
+}
+
+XmlParser TheXmlParser() {
+#ifdef VAMPLET_HAVE_XML
+  return ReadXmlTree;
+#else
+  return {};
+#endif
 }
 
 int Failure(const Text& sentence) {
@@ -122,10 +140,15 @@ int ConvertCommand(const Args& args) {
       ++i;
     } else if (arg == "--from" || arg == "--to") {
       if (i + 1 >= args.size()) return Usage(arg + " needs a format: crd, cho, txt, html or mid.");
+    if (arg == "--from" || arg == "--to") {
+      if (i + 1 >= args.size())
+        return Usage(arg + " needs a format: crd, cho, txt, html, musicxml or mid.");
       const ChartFormat format = FormatOfWord(FromUtf8(args[++i]));
       if (format == ChartFormat::Unknown) {
-        return Usage("'" + args[i] + "' is not a format: use crd, cho, txt, html or mid.");
+        return Usage("'" + args[i] + "' is not a format: use crd, cho, txt, html, musicxml or mid.");
       }
+      if (arg == "--to" && args[i] == "mxl")
+        return Usage("convert writes MusicXML uncompressed: use --to musicxml.");
       (arg == "--from" ? from : to) = format;
     } else if ((arg == "-" || !arg.starts_with("-")) && files.size() < 2) {
       files.push_back(arg);
@@ -144,12 +167,19 @@ int ConvertCommand(const Args& args) {
   if (inFormat == ChartFormat::Unknown || inFormat == ChartFormat::MidiFile) {
     return Usage("'" + in +
                  "' is not a file convert reads: give IN a .crd, .cho, .chordpro, "
-                 ".chopro, .pro, .txt or .html name, or --from.");
+                 ".chopro, .pro, .txt, .html, .musicxml, .xml or .mxl name, or --from.");
   }
   if (!toPdf && outFormat != ChartFormat::ChordFile && outFormat != ChartFormat::ChordPro &&
       outFormat != ChartFormat::MidiFile) {
     return Usage("'" + out +
                  "' is not a file convert writes: give OUT a .crd, .cho, .mid or .pdf "
+  const bool compressedOut = !to && out.size() > 4 &&
+                             (out.ends_with(".mxl") || out.ends_with(".MXL"));
+  if ((outFormat != ChartFormat::ChordFile && outFormat != ChartFormat::ChordPro &&
+       outFormat != ChartFormat::MidiFile && outFormat != ChartFormat::MusicXml) ||
+      compressedOut) {
+    return Usage("'" + out +
+                 "' is not a file convert writes: give OUT a .crd, .cho, .musicxml or .mid "
                  "name, or --to.");
   }
   PerformanceOptions options;
@@ -178,7 +208,7 @@ int ConvertCommand(const Args& args) {
     songs = std::move(*read);
   } else {
     const std::string name = in == "-" ? std::string("standard input") : in;
-    ImportResult result = ImportChartBytes(bytes, inFormat, FromUtf8(name));
+    ImportResult result = ImportChartBytes(bytes, inFormat, FromUtf8(name), TheXmlParser());
     if (!result.error.empty()) return Failure(result.error);
     // The import report, as File > Import shows it: the summary, then one line per detail.
     Say(stderr, "vamplet-cli convert: ", ImportSummary(result));
@@ -194,6 +224,12 @@ int ConvertCommand(const Args& args) {
     written = ToUtf8(ChordFileBytes(songs));
   } else if (outFormat == ChartFormat::ChordPro) {
     written = ToUtf8(ChordProText(songs));
+  } else if (outFormat == ChartFormat::MusicXml) {
+    if (static_cast<size_t>(options.song) > songs.size()) {
+      return Usage("--song " + std::to_string(options.song) + ": '" + in + "' holds " +
+                   std::to_string(songs.size()) + " songs.");
+    }
+    written = MusicXmlText(songs[static_cast<size_t>(options.song - 1)]);
   } else {
     VirtualClock clock;
     CliPerformance performance(options, clock, nullptr);
