@@ -20,8 +20,8 @@
 #include "interchange/chart_import.h"
 #include "interchange/chordpro_writer.h"
 #include "interchange/import_commands.h"
-#include "pdf_output.h"
 #include "interchange/musicxml_writer.h"
+#include "pdf_output.h"
 #include "performance_options.h"
 #include "settings/settings.h"
 #ifdef VAMPLET_HAVE_XML
@@ -35,15 +35,12 @@ namespace {
 constexpr const char* kConvertUsage =
     "usage: vamplet-cli convert IN OUT [--from FORMAT] [--to FORMAT] [options]\n"
     "  IN:  .crd chord file, .cho/.chordpro/.chopro/.pro ChordPro, .txt text or iReal Pro\n"
-    "       links, .html/.htm a page of iReal Pro links; - reads standard input (needs --from)\n"
-    "  OUT: .crd, .cho (ChordPro), .mid (one song, see --song) or .pdf (printed songs);\n"
-    "       - writes standard output (needs --to)\n"
-    "  FORMAT: crd, cho, txt, html, mid or pdf; it overrides the extension\n"
     "       links, .html/.htm a page of iReal Pro links, .musicxml/.xml/.mxl MusicXML;\n"
     "       - reads standard input (needs --from)\n"
-    "  OUT: .crd, .cho (ChordPro), .musicxml (one song, see --song) or .mid (one song);\n"
-    "       - writes standard output (needs --to)\n"
-    "  FORMAT: crd, cho, txt, html, musicxml (xml, mxl) or mid; it overrides the extension\n"
+    "  OUT: .crd, .cho (ChordPro), .musicxml (one song, see --song), .mid (one song) or\n"
+    "       .pdf (printed songs); - writes standard output (needs --to)\n"
+    "  FORMAT: crd, cho, txt, html, musicxml (xml, mxl), mid or pdf; it overrides the\n"
+    "       extension\n"
     "  options for .mid: --song N, --fingering 0..4, --channel 1..16, --intro, --fill,\n"
     "                    --no-chords, --repeat with --stop-at MS\n"
     "  options for .pdf: --song N or --set-list FILE [--sheet], --paper a4|letter,\n"
@@ -139,10 +136,8 @@ int ConvertCommand(const Args& args) {
       toPdf = true;
       ++i;
     } else if (arg == "--from" || arg == "--to") {
-      if (i + 1 >= args.size()) return Usage(arg + " needs a format: crd, cho, txt, html or mid.");
-    if (arg == "--from" || arg == "--to") {
       if (i + 1 >= args.size())
-        return Usage(arg + " needs a format: crd, cho, txt, html, musicxml or mid.");
+        return Usage(arg + " needs a format: crd, cho, txt, html, musicxml, mid or pdf.");
       const ChartFormat format = FormatOfWord(FromUtf8(args[++i]));
       if (format == ChartFormat::Unknown) {
         return Usage("'" + args[i] + "' is not a format: use crd, cho, txt, html, musicxml or mid.");
@@ -169,18 +164,14 @@ int ConvertCommand(const Args& args) {
                  "' is not a file convert reads: give IN a .crd, .cho, .chordpro, "
                  ".chopro, .pro, .txt, .html, .musicxml, .xml or .mxl name, or --from.");
   }
-  if (!toPdf && outFormat != ChartFormat::ChordFile && outFormat != ChartFormat::ChordPro &&
-      outFormat != ChartFormat::MidiFile) {
-    return Usage("'" + out +
-                 "' is not a file convert writes: give OUT a .crd, .cho, .mid or .pdf "
   const bool compressedOut = !to && out.size() > 4 &&
                              (out.ends_with(".mxl") || out.ends_with(".MXL"));
-  if ((outFormat != ChartFormat::ChordFile && outFormat != ChartFormat::ChordPro &&
-       outFormat != ChartFormat::MidiFile && outFormat != ChartFormat::MusicXml) ||
-      compressedOut) {
+  if (!toPdf && ((outFormat != ChartFormat::ChordFile && outFormat != ChartFormat::ChordPro &&
+                  outFormat != ChartFormat::MidiFile && outFormat != ChartFormat::MusicXml) ||
+                 compressedOut)) {
     return Usage("'" + out +
-                 "' is not a file convert writes: give OUT a .crd, .cho, .musicxml or .mid "
-                 "name, or --to.");
+                 "' is not a file convert writes: give OUT a .crd, .cho, .musicxml, .mid or "
+                 ".pdf name, or --to.");
   }
   PerformanceOptions options;
   const Args pdfOptions = rest;
