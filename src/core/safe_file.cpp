@@ -1,6 +1,7 @@
 // File reading and crash-safe file replacement on POSIX systems.
 #include "core/safe_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,7 +11,9 @@
 #include <climits>
 #include <cstdlib>
 #include <limits>
+#include <string_view>
 #include <system_error>
+#include <utility>
 
 namespace vamplet {
 
@@ -60,6 +63,17 @@ std::string ResolveTarget(const std::string& path) {
   if (::realpath(path.c_str(), resolved) == nullptr) return path;
   return resolved;
 }
+
+// The folder (with its trailing slash, or empty for the current one) and the name of `target`.
+std::pair<std::string, std::string> SplitPath(const std::string& target) {
+  const size_t slash = target.rfind('/');
+  const std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+  return {dir, target.substr(dir.size())};
+}
+
+// A replacement's temporary file is this prefix and six characters that mkstemp chooses.
+std::string TemporaryPrefix(const std::string& name) { return "." + name + ".tmp-"; }
+constexpr size_t kTemporarySuffix = 6;
 
 mode_t NewFileMode() {
   const mode_t mask = ::umask(0);
@@ -113,16 +127,14 @@ Outcome ReplaceFileBytes(const Text& path, std::string_view bytes) {
 int ReplaceFile(const Text& path, std::string_view bytes) {
   if (path.empty() || HasNul(path)) return ENOENT;
   const std::string target = ResolveTarget(ToUtf8(path));
-  const size_t slash = target.rfind('/');
-  const std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-  const std::string name = target.substr(dir.size());
+  const auto [dir, name] = SplitPath(target);
   if (name.empty()) return EISDIR;
 
   struct stat old;
   const bool existed = ::stat(target.c_str(), &old) == 0;
   if (existed && S_ISDIR(old.st_mode)) return EISDIR;
 
-  std::string temp = dir + "." + name + ".tmp-XXXXXX";
+  std::string temp = dir + TemporaryPrefix(name) + std::string(kTemporarySuffix, 'X');
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) return errno;
 
@@ -144,6 +156,21 @@ int ReplaceFile(const Text& path, std::string_view bytes) {
     ::close(dirFd);
   }
   return 0;
+}
+
+void RemoveReplaceLeftovers(const Text& path) {
+  if (path.empty() || HasNul(path)) return;
+  const auto [dir, name] = SplitPath(ResolveTarget(ToUtf8(path)));
+  if (name.empty()) return;
+  const std::string prefix = TemporaryPrefix(name);
+  DIR* folder = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (folder == nullptr) return;
+  while (const dirent* entry = ::readdir(folder)) {
+    const std::string_view entryName(entry->d_name);
+    if (entryName.size() == prefix.size() + kTemporarySuffix && entryName.starts_with(prefix))
+      ::unlink((dir + std::string(entryName)).c_str());
+  }
+  ::closedir(folder);
 }
 
 }  // namespace vamplet

@@ -25,6 +25,9 @@ Outcome ReplaceFileBytes(const Text& path, std::string_view bytes);
 // The same replacement for a caller with its own words for a failure: returns 0, or the
 // error number of what failed.
 int ReplaceFile(const Text& path, std::string_view bytes);
+// Removes the temporary files that replacements of `path` left behind when the process was
+// killed before renaming them. Only while no other process replaces `path`.
+void RemoveReplaceLeftovers(const Text& path);
 
 // The system's description of an error number, such as "No such file or directory".
 Text SystemErrorText(int error);
