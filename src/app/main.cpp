@@ -1,4 +1,6 @@
 // The window program's entry: the application object, the real seams and the main window.
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
@@ -9,6 +11,7 @@
 #include "app/main_window.h"
 #include "app/qt_dialogs.h"
 #include "app/qt_text.h"
+#include "app/termination_signals.h"
 #include "app/value_label.h"
 #include "chordfile/recovery_store.h"
 #include "platform/rtmidi_input.h"
@@ -25,6 +28,16 @@ bool HasDisplay() {
   return false;
 }
 
+// Triggers the menu item of that object name, or clicks the button of that caption.
+void ChooseByName(QWidget& window, const QString& name) {
+  if (auto* action = window.findChild<QAction*>(name)) {
+    action->trigger();
+    return;
+  }
+  for (auto* button : window.findChildren<QAbstractButton*>())
+    if (button->accessibleName() == name) button->click();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -35,6 +48,8 @@ int main(int argc, char** argv) {
     return EXIT_FAILURE;
   }
   QApplication application(argc, argv);
+  // From here on a request to end keeps what is unsaved; see MainWindow::endWithoutAsking.
+  vamplet::TerminationSignals terminationSignals;
   QApplication::setApplicationName(QStringLiteral("Vamplet"));
   QApplication::setDesktopFileName(QStringLiteral("vamplet"));
   vamplet::ValueLabel::InstallAccessibility();
@@ -51,12 +66,22 @@ int main(int argc, char** argv) {
   vamplet::MainWindow window(dialogs, *midi, clock, options);
   dialogs.SetParent(&window);
   QApplication::setWindowIcon(window.windowIcon());
-  // The end-to-end test of the autosave types into the Title box as a user would, as soon as
-  // start-up has read the chord file and runs the event loop (under a message box, too).
-  if (const char* typed = std::getenv("VAMPLET_TEST_TYPE_TITLE")) {
-    const QString title = QString::fromUtf8(typed);
-    QTimer::singleShot(0, &window, [&window, title] { window.Strip->Title->setText(title); });
+  // The end-to-end tests act as a user would, as soon as start-up has read the chord file and
+  // runs the event loop (under a message box, too): the autosave's types into the Title box,
+  // the settings files' choose menu items and check boxes by their names, in this order.
+  const char* typed = std::getenv("VAMPLET_TEST_TYPE_TITLE");
+  const char* chosen = std::getenv("VAMPLET_TEST_CHOOSE");
+  if (typed || chosen) {
+    const QString title = QString::fromUtf8(typed ? typed : "");
+    const QStringList names =
+        QString::fromUtf8(chosen ? chosen : "").split(QLatin1Char(','), Qt::SkipEmptyParts);
+    QTimer::singleShot(0, &window, [&window, typed, title, names] {
+      if (typed) window.Strip->Title->setText(title);
+      for (const QString& name : names) ChooseByName(window, name);
+    });
   }
+  QObject::connect(&terminationSignals, &vamplet::TerminationSignals::received, &window,
+                   [&window] { window.endWithoutAsking(); });
   window.Load();
   return application.exec();
 }

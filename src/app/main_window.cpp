@@ -78,6 +78,7 @@ MainWindow::MainWindow(Dialogs& dialogs, MidiOutService& midiService, PlayClock&
   createMenus();
   connectControls();
   connectRecovery();
+  connectSettingsKeeper();
   updateActions();
   updateTitle();
 }
@@ -91,6 +92,16 @@ void MainWindow::connectRecovery() {
   connect(autosaveTimer_, &QTimer::timeout, this,
           [this, &app] { autosaveTimer_->start(static_cast<int>(std::ceil(app.PollAutosave()))); });
   autosaveTimer_->start(static_cast<int>(Autosave::kPollMs));
+}
+
+void MainWindow::connectSettingsKeeper() {
+  Engine& app = *app_;
+  settingsTimer_ = new QTimer(this);
+  settingsTimer_->setSingleShot(true);
+  connect(settingsTimer_, &QTimer::timeout, this, [this, &app] {
+    settingsTimer_->start(static_cast<int>(std::ceil(app.PollSettings())));
+  });
+  settingsTimer_->start(static_cast<int>(SettingsKeeper::kPollMs));
 }
 
 MainWindow::~MainWindow() = default;
@@ -198,10 +209,12 @@ void MainWindow::connectControls() {
     manager.release();
   });
   // A quit from elsewhere, such as the end of the session, can no longer ask anything.
-  connect(qApp, &QCoreApplication::aboutToQuit, this, [this, &app] {
-    noteWindowGeometry();
-    app.Shutdown(false);
-  });
+  connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { endWithoutAsking(); });
+}
+
+void MainWindow::endWithoutAsking() {
+  noteWindowGeometry();
+  app_->Shutdown(false);
 }
 
 void MainWindow::updateTitle() {

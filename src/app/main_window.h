@@ -68,6 +68,10 @@ class MainWindow : public QMainWindow, private EngineListener, private KeyboardC
   void transposeChart();
   // Opens the stage view full screen on the chosen screen, or leaves it.
   void toggleStageView();
+  // The end of the program with no one to ask: a signal to end, the end of the session.
+  // What is unsaved goes to the recovery file, the settings to their files, and the program
+  // ends.
+  void endWithoutAsking();
 
   KeyStrip* Strip;
   QMdiArea* Mdi;
@@ -107,6 +111,8 @@ class MainWindow : public QMainWindow, private EngineListener, private KeyboardC
   void connectControls();
   // The autosave's timer and the start-up's offer of left-over collections.
   void connectRecovery();
+  // The timer that has changed settings written to their files.
+  void connectSettingsKeeper();
   // An item of `menu` that runs `command`; the menus follow the state it leaves.
   QAction* addCommand(QMenu* menu, const QString& name, const QString& caption,
                       std::function<void()> command, const QKeySequence& shortcut = {});
@@ -172,6 +178,8 @@ class MainWindow : public QMainWindow, private EngineListener, private KeyboardC
 
   // Looks at the collection for the autosave, as often as it asks.
   QTimer* autosaveTimer_ = nullptr;
+  // Looks at the settings for their files, as often as the engine asks.
+  QTimer* settingsTimer_ = nullptr;
   std::unique_ptr<Engine> app_;
   // After the engine, so the timing thread has ended before the engine goes.
   std::unique_ptr<ThreadedPerformance> threadedPerformance_;

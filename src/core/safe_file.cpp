@@ -12,7 +12,9 @@
 #include <cstdlib>
 #include <ctime>
 #include <limits>
+#include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace vamplet {
@@ -88,6 +90,13 @@ Text KindOf(mode_t mode) {
   if (S_ISSOCK(mode)) return U"a socket";
   if (S_ISCHR(mode) || S_ISBLK(mode)) return U"a device";
   return S_ISREG(mode) ? Text() : Text(U"not a regular file");
+}
+
+// The folder (with its trailing slash, or empty for the current one) and the name of `target`.
+std::pair<std::string, std::string> SplitPath(const std::string& target) {
+  const size_t slash = target.rfind('/');
+  const std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+  return {dir, target.substr(dir.size())};
 }
 
 mode_t NewFileMode() {
@@ -173,9 +182,7 @@ Outcome ReplaceFileBytes(const Text& path, std::string_view bytes, FileStamp* st
 int ReplaceFile(const Text& path, std::string_view bytes, FileStamp* stamp) {
   if (path.empty() || HasNul(path)) return ENOENT;
   const std::string target = ResolveTarget(ToUtf8(path));
-  const size_t slash = target.rfind('/');
-  const std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-  const std::string name = target.substr(dir.size());
+  const auto [dir, name] = SplitPath(target);
   if (name.empty()) return EISDIR;
 
   struct stat old;
@@ -215,9 +222,7 @@ int ReplaceFile(const Text& path, std::string_view bytes, FileStamp* stamp) {
 int RemoveLeftOverTemps(const Text& path, int minAgeSeconds) {
   if (path.empty() || HasNul(path)) return 0;
   const std::string target = ResolveTarget(ToUtf8(path));
-  const size_t slash = target.rfind('/');
-  const std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-  const std::string name = target.substr(dir.size());
+  const auto [dir, name] = SplitPath(target);
   if (name.empty()) return 0;
   DIR* folder = ::opendir(dir.empty() ? "." : dir.c_str());
   if (folder == nullptr) return 0;

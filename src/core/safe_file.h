@@ -31,7 +31,7 @@ int ReplaceFile(const Text& path, std::string_view bytes, FileStamp* stamp = nul
 
 // Deletes the temporary files that replacing `path` left when the program was killed in the
 // middle, those last written at least `minAgeSeconds` ago (a younger one may still be on its
-// way). Returns how many went.
+// way; 0 where the caller holds a lock that no other writer passes). Returns how many went.
 int RemoveLeftOverTemps(const Text& path, int minAgeSeconds);
 
 // What stands at `path` when it is something other than a file: "a folder", "a named pipe

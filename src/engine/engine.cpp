@@ -11,8 +11,6 @@
 #include "engine/performance_recording.h"
 #include "player/virtual_clock.h"
 #include "setlist/set_list_file.h"
-#include "settings/preferences_file.h"
-#include "settings/settings_file.h"
 #include "songs/last_song.h"
 
 namespace vamplet {
@@ -54,6 +52,7 @@ Engine::Engine(const Seams& seams, MidiInService& controlInputService)
               seams.clock, seams.performanceHost, seams.playControls, seams.ui, seams.dialogs),
       files_(songs_, settings_, seams.dialogs, recovery_),
       autosave_(songs_, settings_, recovery_, seams.clock),
+      settingsKeeper_(seams.clock),
       recoveryCommands_(songs_, settings_, seams.dialogs, files_, recovery_, autosave_),
       editor_(songs_),
       drag_(songs_),
@@ -106,8 +105,8 @@ void Engine::Startup(const Text& workingDir) {
   chordTypes_.InitChordTypes();
   shell.SizeMainWindow();
   shell.BuildKeyboard();
-  ReadSettings(settings_, seams_.settingsDisplay);
-  Warn(ReadPreferences(settings_.ProgramDir, preferences_));
+  for (const Text& notice : settingsKeeper_.Load(settings_, preferences_, seams_.settingsDisplay))
+    Warn(Outcome::Failed(notice));
   // A size from the menu was chosen in an earlier run: the chart shows it from the start.
   if (TextSizeItem(settings_.TextSize) >= 0) shell.SetChartFontSize(settings_.TextSize);
   // A chord file that another copy of the program has open is read only when the user says.
@@ -118,6 +117,10 @@ void Engine::Startup(const Text& workingDir) {
   files_.FollowFileName();
   ShowRememberedSong(songs_, preferences_);
   OpenSetList();
+  // What start-up made of the files is no change of this copy's: a copy that changes nothing
+  // writes nothing, and one refused the chord file records no other. From here on the window
+  // runs events, and what the user changes is written.
+  settingsKeeper_.Begin(settings_, StoredPreferences());
   shell.ShowTranspose(preferences_.transpose);
   shell.ShowSongWindow();
   // The window is on screen before the slow steps: listing the devices and starting the
@@ -131,6 +134,7 @@ void Engine::Startup(const Text& workingDir) {
   controlInput_.Name = preferences_.controlInputName;
   controlInput_.Number = preferences_.controlInputNumber;
   controlInput_.Refresh();
+  settingsKeeper_.PortsFound(settings_, StoredPreferences());
   shell.ShowAbout(false);
   TellCollectionState();
   if (!recovery_.Folder().empty()) {
@@ -178,29 +182,43 @@ void Engine::ChartEdited(const Text& box) {
 }
 
 bool Engine::SaveSession(bool mayAsk) {
+  // The session may end without another word, also while the question is open: what is
+  // unsaved is in the recovery file first.
+  (void)autosave_.WriteNow();
   bool goesOn = true;
   if (mayAsk && songs_.FileChanged) {
     // The question may stay open for long; see Shutdown.
     if (player_.Playing) player_.Abort();
     goesOn = files_.AskSaveChanges();
   }
-  // The session may end without another word: what is unsaved is in the recovery file.
-  if (!mayAsk) (void)autosave_.WriteNow();
   const Outcome written = WriteSettingsFiles();
   if (mayAsk) Warn(written);
   return goesOn;
 }
 
+Preferences Engine::StoredPreferences() {
+  Preferences stored = preferences_;
+  stored.chordPortName = midi_.ChosenPortName();
+  stored.controlInputName = controlInput_.Name;
+  stored.controlInputNumber = controlInput_.Number;
+  stored.remoteControls = remoteControls_.Save();
+  RememberShownSong(songs_, stored);
+  return stored;
+}
+
 Outcome Engine::WriteSettingsFiles() {
-  preferences_.chordPortName = midi_.ChosenPortName();
-  preferences_.controlInputName = controlInput_.Name;
-  preferences_.controlInputNumber = controlInput_.Number;
-  preferences_.remoteControls = remoteControls_.Save();
-  RememberShownSong(songs_, preferences_);
-  Outcome settingsWritten = WriteSettings(settings_);
-  Outcome preferencesWritten = WritePreferences(settings_.ProgramDir, preferences_);
-  // Both files live in one folder: when it cannot be written, one box says so.
-  return settingsWritten.failed() ? settingsWritten : preferencesWritten;
+  return settingsKeeper_.Flush(settings_, StoredPreferences());
+}
+
+double Engine::PollSettings() {
+  if (shuttingDown_) return SettingsKeeper::kPollMs;
+  const SettingsStep step = settingsKeeper_.Poll(settings_, StoredPreferences());
+  if (step.wrote && step.written.ok()) settingsWarned_ = false;
+  if (step.wrote && step.written.failed() && !settingsWarned_ && !player_.Playing) {
+    settingsWarned_ = true;
+    Warn(step.written);
+  }
+  return step.nextPollMs;
 }
 
 double Engine::PollAutosave() {

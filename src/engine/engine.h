@@ -20,6 +20,7 @@
 #include "engine/autosave.h"
 #include "engine/engine_listener.h"
 #include "engine/recovery_commands.h"
+#include "engine/settings_keeper.h"
 #include "midi/midi.h"
 #include "midi/midi_in_service.h"
 #include "midi/midi_out_service.h"
@@ -130,8 +131,9 @@ class Engine {
   // Where the autosave and the failed saves keep recovered collections; set before Startup,
   // whose end then offers what other copies left.
   void SetRecoveryFolder(const Text& folder);
-  // The session manager's save, which may not end the program: the save question when
-  // `mayAsk`, then the settings file. False when the user cancelled the question.
+  // The session manager's save, which may not end the program: the recovery file, the save
+  // question when `mayAsk`, then the settings files. False when the user cancelled the
+  // question.
   bool SaveSession(bool mayAsk);
 
   void ChooseFingering(Fingering fingering);
@@ -179,6 +181,10 @@ class Engine {
   // The autosave's look at the collection (the window calls it on a timer); returns the
   // milliseconds until the next look. A write that fails is told once, after any song.
   double PollAutosave();
+  // The settings keeper's look at the settings (the window calls it on a timer): what changed
+  // is written to the settings files a moment after the last change. Returns the
+  // milliseconds until the next look. A write that fails is told once, after any song.
+  double PollSettings();
 
   // Settings > Follow the keyboard's clock.
   void SetFollowKeyboardClock(bool on);
@@ -280,7 +286,10 @@ class Engine {
   // The end of a performance by itself: the next song follows when the option is on.
   void PlayNextSong();
   void RequestHelp(int command, int context);
-  // Writes rifflo.CFG and the preferences; the first failure.
+  // The preferences as the file stores them: with the chord port's name, the control input,
+  // the remote controls and the song on display, which their own parts hold.
+  Preferences StoredPreferences();
+  // Writes what changed in rifflo.CFG and the preferences at once; the first failure.
   Outcome WriteSettingsFiles();
   // Shows a failure's message in a box, plain or with the warning icon.
   void Tell(const Outcome& outcome);
@@ -324,6 +333,7 @@ class Engine {
   RecoveryStore recovery_;
   FileCommands files_;
   Autosave autosave_;
+  SettingsKeeper settingsKeeper_;
   RecoveryCommands recoveryCommands_;
   SongEditor editor_;
   ValueDrag drag_;
@@ -338,6 +348,7 @@ class Engine {
   std::optional<CollectionState> told_;
   bool setListUnsaved_ = false;
   bool autosaveWarned_ = false;
+  bool settingsWarned_ = false;
 };
 
 }  // namespace vamplet

@@ -75,6 +75,8 @@ struct Preferences {
   // The file's entries this version does not know, kept as JSON text so that a newer
   // version's settings survive a run of this one.
   std::string unknownEntries;
+
+  bool operator==(const Preferences&) const = default;
 };
 
 }  // namespace vamplet

@@ -35,6 +35,8 @@ struct Settings {
   bool Repeat = false;
   bool Intro = true;  // "Intro ticks"
   bool Fill = true;   // "Fill in ticks"
+
+  bool operator==(const Settings&) const = default;
 };
 
 }  // namespace vamplet

@@ -1,4 +1,4 @@
-// The settings file "rifflo.CFG": byte layout, reading at start-up and the atomic write at exit.
+// The settings file "rifflo.CFG": byte layout, reading at start-up and the atomic writes.
 #include "settings/settings_file.h"
 
 #include <algorithm>
@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/safe_file.h"
+#include "settings/settings_folder.h"
 
 namespace vamplet {
 
@@ -59,16 +60,43 @@ void PutInteger(std::vector<unsigned char>& out, int16_t value) {
   out.push_back(static_cast<unsigned char>(bits >> 8));
 }
 
-// A text whose UTF-8 form is longer than a length field can state is stored empty, so it
-// reads back as its default instead of as a cut-off path.
 // A check box is stored as 1 (checked) or 0; any other number was never shown checked.
 void PutBox(std::vector<unsigned char>& out, bool checked) { PutInteger(out, checked ? 1 : 0); }
 
+// A text whose UTF-8 form is longer than a length field can state is stored empty, so it
+// reads back as its default instead of as a cut-off path.
 void PutString(std::vector<unsigned char>& out, const Text& text) {
   std::string bytes = ToUtf8(text);
   if (bytes.size() > static_cast<size_t>(std::numeric_limits<int16_t>::max())) bytes.clear();
   PutInteger(out, static_cast<int16_t>(bytes.size()));
   out.insert(out.end(), bytes.begin(), bytes.end());
+}
+
+// Each kind of field, written and read.
+void Put(std::vector<unsigned char>& out, int16_t value) { PutInteger(out, value); }
+void Put(std::vector<unsigned char>& out, Fingering value) {
+  PutInteger(out, static_cast<int16_t>(value));
+}
+void Put(std::vector<unsigned char>& out, bool value) { PutBox(out, value); }
+void Put(std::vector<unsigned char>& out, const Text& value) { PutString(out, value); }
+void Take(ImageReader& in, int16_t& value) { value = in.Integer(); }
+void Take(ImageReader& in, Fingering& value) { value = static_cast<Fingering>(in.Integer()); }
+void Take(ImageReader& in, bool& value) { value = in.Box(); }
+void Take(ImageReader& in, Text& value) { value = in.String(); }
+
+// The stored fields, in their order in the file after its leading integer.
+template <typename Visit>
+void ForEachStoredField(Visit&& visit) {
+  visit(&Settings::Fingering);
+  visit(&Settings::ChordFileDir);
+  visit(&Settings::ChordFileName);
+  visit(&Settings::TextSize);
+  visit(&Settings::ChordPort);
+  visit(&Settings::ChordChannel);
+  visit(&Settings::Intro);
+  visit(&Settings::Fill);
+  visit(&Settings::Chords);
+  visit(&Settings::Repeat);
 }
 
 // The file's first kLongestImage bytes. An absent or unreadable file gives none, and so does
@@ -79,8 +107,33 @@ std::vector<unsigned char> LoadImage(const Text& path) {
   return std::vector<unsigned char>(bytes.begin(), bytes.end());
 }
 
-Text SaveFailure(const Text& path, int error) {
-  return U"The settings could not be saved to \"" + path + U"\": " + SystemErrorText(error) + U".";
+bool StoredAlike(const Settings& a, const Settings& b) {
+  bool alike = true;
+  ForEachStoredField([&](auto field) { alike = alike && a.*field == b.*field; });
+  return alike;
+}
+
+// Copies into `target` each stored field in which `now` differs from `since`.
+void ApplySettingsChanges(const Settings& since, const Settings& now, Settings& target) {
+  ForEachStoredField([&](auto field) {
+    if (since.*field != now.*field) target.*field = now.*field;
+  });
+}
+
+Text Number(int value) { return FromUtf8(std::to_string(value)); }
+
+// The stored paths as the file holds them.
+void TrimPaths(Settings& settings) {
+  settings.ChordFileDir = TrimSpaces(settings.ChordFileDir);
+  settings.ChordFileName = TrimSpaces(settings.ChordFileName);
+}
+
+Outcome WriteImage(const Settings& settings) {
+  const std::vector<unsigned char> image = EncodeSettings(settings);
+  const Text target = settings.ProgramDir + kSettingsFileName;
+  const std::string_view bytes(reinterpret_cast<const char*>(image.data()), image.size());
+  const int error = ReplaceFile(target, bytes);
+  return error == 0 ? Outcome::Done() : Outcome::Failed(SettingsSaveFailure(target, error));
 }
 
 }  // namespace
@@ -88,54 +141,66 @@ Text SaveFailure(const Text& path, int error) {
 std::vector<unsigned char> EncodeSettings(const Settings& settings) {
   std::vector<unsigned char> out;
   PutInteger(out, 1);
-  PutInteger(out, static_cast<int16_t>(settings.Fingering));
-  PutString(out, settings.ChordFileDir);
-  PutString(out, settings.ChordFileName);
-  PutInteger(out, settings.TextSize);
-  PutInteger(out, settings.ChordPort);
-  PutInteger(out, settings.ChordChannel);
-  PutBox(out, settings.Intro);
-  PutBox(out, settings.Fill);
-  PutBox(out, settings.Chords);
-  PutBox(out, settings.Repeat);
+  ForEachStoredField([&](auto field) { Put(out, settings.*field); });
   return out;
 }
 
-void DecodeSettings(const std::vector<unsigned char>& bytes, Settings& settings) {
+std::vector<Text> DecodeSettings(const std::vector<unsigned char>& bytes, Settings& settings) {
   ImageReader in(bytes);
   in.Integer();
-  settings.Fingering = static_cast<Fingering>(in.Integer());
-  settings.ChordFileDir = in.String();
+  ForEachStoredField([&](auto field) { Take(in, settings.*field); });
   if (IsBlank(settings.ChordFileDir)) settings.ChordFileDir = settings.ProgramDir;
-  settings.ChordFileName = in.String();
   if (IsBlank(settings.ChordFileName)) settings.ChordFileName = settings.ProgramDir + U"chords.crd";
-  settings.TextSize = in.Integer();
-  settings.ChordPort = in.Integer();
-  settings.ChordChannel = in.Integer();
-  // A damaged file must not turn the chord notes into other messages: like a port that is
-  // not there, a channel outside the sixteen falls back to the first.
-  if (settings.ChordChannel < 0 || settings.ChordChannel >= kMidiChannelCount)
+
+  // A damaged file must not silence the chords or turn the chord notes into other messages:
+  // like a port that is not there, a fingering or a channel no menu item has falls back to
+  // the first item.
+  std::vector<Text> replaced;
+  const int fingering = static_cast<int>(settings.Fingering);
+  if (fingering < 0 || fingering >= kFingeringCount) {
+    replaced.push_back(U"fingering " + Number(fingering) + U" by the first fingering");
+    settings.Fingering = Fingering::Full;
+  }
+  if (settings.ChordChannel < 0 || settings.ChordChannel >= kMidiChannelCount) {
+    replaced.push_back(U"Midi channel for chords " + Number(settings.ChordChannel + 1) +
+                       U" by channel 1");
     settings.ChordChannel = 0;
-  settings.Intro = in.Box();
-  settings.Fill = in.Box();
-  settings.Chords = in.Box();
-  settings.Repeat = in.Box();
+  }
+  return replaced;
 }
 
-void ReadSettings(Settings& settings, SettingsDisplay& display) {
-  DecodeSettings(LoadImage(settings.ProgramDir + kSettingsFileName), settings);
+Text ReadSettings(Settings& settings, SettingsDisplay& display) {
+  const Text path = settings.ProgramDir + kSettingsFileName;
+  const std::vector<Text> replaced = DecodeSettings(LoadImage(path), settings);
   display.ShowCheckBoxes();
+  if (replaced.empty()) return {};
+  Text list;
+  for (const Text& item : replaced) list += (list.empty() ? U"" : U", ") + item;
+  return U"Settings in \"" + path + U"\" were out of range and are replaced (" + list +
+         U"); check them in the Settings menu.";
 }
 
 Outcome WriteSettings(Settings& settings) {
-  settings.ChordFileDir = TrimSpaces(settings.ChordFileDir);
-  settings.ChordFileName = TrimSpaces(settings.ChordFileName);
-  const std::vector<unsigned char> image = EncodeSettings(settings);
+  TrimPaths(settings);
+  return WriteImage(settings);
+}
 
-  const Text target = settings.ProgramDir + kSettingsFileName;
-  const std::string_view bytes(reinterpret_cast<const char*>(image.data()), image.size());
-  const int error = ReplaceFile(target, bytes);
-  return error == 0 ? Outcome::Done() : Outcome::Failed(SaveFailure(target, error));
+Outcome WriteSettingsChanges(const Settings& since, Settings& now) {
+  TrimPaths(now);
+  Settings known = since;
+  TrimPaths(known);
+  if (StoredAlike(known, now)) return Outcome::Done();
+  // Without a file there is nothing of another copy's to keep.
+  Settings onDisk = now;
+  if (const std::vector<unsigned char> image = LoadImage(now.ProgramDir + kSettingsFileName);
+      !image.empty()) {
+    onDisk = Settings();
+    onDisk.ProgramDir = now.ProgramDir;
+    DecodeSettings(image, onDisk);
+    ApplySettingsChanges(known, now, onDisk);
+    TrimPaths(onDisk);
+  }
+  return WriteImage(onDisk);
 }
 
 }  // namespace vamplet

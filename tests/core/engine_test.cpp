@@ -344,7 +344,8 @@ TEST_F(ApplicationTest, ShutDownWithAnUnchangedCollectionAsksNothing) {
   Engine& app = Start();
   app.Exit();
   EXPECT_TRUE(dialogs.messages.empty());
-  EXPECT_TRUE(fs::exists(fs::path(ToUtf8(app.settings().ProgramDir + kSettingsFileName))));
+  // Nor did a setting change: a copy that changed nothing writes nothing.
+  EXPECT_FALSE(fs::exists(fs::path(ToUtf8(app.settings().ProgramDir + kSettingsFileName))));
   EXPECT_EQ(journal.back(), "quit");
 }
 
@@ -419,12 +420,14 @@ TEST_F(ApplicationTest, CancelOnTheQuestionKeepsTheProgramRunning) {
   EXPECT_EQ(journal.back(), "quit");
 }
 
-TEST_F(ApplicationTest, SessionSaveWritesTheSettingsAndAsksOnlyWhenAllowed) {
+TEST_F(ApplicationTest, SessionSaveKeepsTheEditsAndSettingsAndAsksOnlyWhenAllowed) {
   for (const bool mayAsk : {true, false}) {
     SCOPED_TRACE(mayAsk ? "interaction allowed" : "no interaction");
+    fs::remove_all(fs::path(ToUtf8(RecoveryFolder())));
+    fs::remove(songDisplay.settingsFile);
     Engine& app = Start();
     app.EditSong([&](SongEditor& editor, ValueDrag&) { editor.StyleEdited(U"Swing"); });
-    fs::remove(songDisplay.settingsFile);
+    app.ChangeSettings([](Settings& settings) { settings.Repeat = true; });
     dialogs.messages.clear();
     dialogs.answers = {MsgAnswer::Cancel};
     journal.clear();
@@ -434,6 +437,8 @@ TEST_F(ApplicationTest, SessionSaveWritesTheSettingsAndAsksOnlyWhenAllowed) {
 
     EXPECT_EQ(dialogs.messages.size(), mayAsk ? 1u : 0u);
     EXPECT_TRUE(fs::exists(songDisplay.settingsFile));
+    // The session may still end without another word: the edit is in the recovery file.
+    EXPECT_EQ(app.recovery().List().size(), 1u);
     // The program goes on as it was: no shut-down, the ports open, the change kept.
     EXPECT_FALSE(app.ShuttingDown());
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "quit"), 0);
@@ -612,7 +617,10 @@ TEST_F(ApplicationTest, AStartWithoutSoundKeepsTheChosenPortForTheNextStart) {
 
 TEST_F(ApplicationTest, AFailedSettingsWriteIsShownAndTheShutDownGoesOn) {
   Engine& app = Start();
-  app.ChangeSettings([&](Settings& settings) { settings.ProgramDir = Dir() + U"/missing/"; });
+  app.ChangeSettings([&](Settings& settings) {
+    settings.ProgramDir = Dir() + U"/missing/";
+    settings.Repeat = true;
+  });
   app.Shutdown();
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Warning);

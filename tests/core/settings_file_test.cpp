@@ -218,6 +218,73 @@ TEST_F(SettingsFileTest, AChordChannelOutsideTheSixteenReadsAsChannelOne) {
   }
 }
 
+TEST_F(SettingsFileTest, AFingeringOrChannelNoMenuItemHasIsReplacedAndTold) {
+  struct Case {
+    int16_t fingering, channel;
+    Fingering readFingering;
+    int16_t readChannel;
+    std::vector<Text> told;  // what the notice names; none: no notice
+  } cases[] = {
+      {77, 3, Fingering::Full, 3, {U"fingering 77 by the first fingering"}},
+      {-1, 999, Fingering::Full, 0,
+       {U"fingering -1 by the first fingering", U"Midi channel for chords 1000 by channel 1"}},
+      {4, 15, Fingering::SingleFingerRoland, 15, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fingering);
+    SetExample();
+    settings_.Fingering = static_cast<Fingering>(c.fingering);
+    settings_.ChordChannel = c.channel;
+    PutFile(EncodeSettings(settings_));
+    Settings s;
+    s.ProgramDir = settings_.ProgramDir;
+    FakeSettingsDisplay display(s);
+    const Text notice = ReadSettings(s, display);
+    EXPECT_EQ(s.Fingering, c.readFingering);
+    EXPECT_EQ(s.ChordChannel, c.readChannel);
+    EXPECT_EQ(notice.empty(), c.told.empty());
+    if (!notice.empty()) {
+      EXPECT_NE(notice.find(FromUtf8(CfgPath().string())), Text::npos);
+    }
+    for (const Text& item : c.told) EXPECT_NE(notice.find(item), Text::npos) << ToUtf8(notice);
+  }
+}
+
+// Two copies of the program started from the same file: each writes only what it changed,
+// over what the other wrote meanwhile.
+TEST_F(SettingsFileTest, ChangesGoOverWhatAnotherCopyWroteAndNoChangeWritesNothing) {
+  SetExample();
+  ASSERT_TRUE(WriteSettings(settings_).ok());
+  const Settings read = ReadBack();
+  Settings a = read;
+  a.Repeat = true;
+  ASSERT_TRUE(WriteSettingsChanges(read, a).ok());
+  Settings b = read;
+  b.ChordPort = 2;
+  b.ChordFileName = U" /b.crd ";
+  ASSERT_TRUE(WriteSettingsChanges(read, b).ok());
+  EXPECT_EQ(b.ChordFileName, U"/b.crd") << "written trimmed, as a whole write does";
+  Settings both = read;
+  both.Repeat = true;
+  both.ChordPort = 2;
+  both.ChordFileName = U"/b.crd";
+  ExpectSameStored(ReadBack(), both);
+
+  // Unchanged, the file is not even replaced by the same bytes.
+  struct stat before {};
+  ASSERT_EQ(::stat(CfgPath().c_str(), &before), 0);
+  Settings untouched = read;
+  ASSERT_TRUE(WriteSettingsChanges(read, untouched).ok());
+  struct stat after {};
+  ASSERT_EQ(::stat(CfgPath().c_str(), &after), 0);
+  EXPECT_EQ(before.st_ino, after.st_ino);
+
+  // With no file there is no other copy's change to keep: the whole of this copy's goes.
+  fs::remove(CfgPath());
+  ASSERT_TRUE(WriteSettingsChanges(read, a).ok());
+  EXPECT_EQ(FileBytes(), EncodeSettings(a));
+}
+
 TEST_F(SettingsFileTest, BlankPathsAreWrittenEmptyAndReadAsTheDefaults) {
   SetExample();
   settings_.ChordFileDir = U"   ";
@@ -360,16 +427,20 @@ TEST_F(SettingsFileTest, AFailedWriteIsReportedAndLeavesTheOldFileIntact) {
   ::setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, oldHandler);
 
+  // The message names the file and says what to do.
   EXPECT_EQ(failure.message(), U"The settings could not be saved to \"" + settings_.ProgramDir +
-                                   U"rifflo.CFG\": File too large.");
+                                   U"rifflo.CFG\" (File too large); free some space on the disk "
+                                   U"of \"" + settings_.ProgramDir +
+                                   U"\" so that Vamplet can keep them.");
   EXPECT_EQ(FileBytes(), old);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path), fs::directory_iterator()), 1);
 
   const Text missingDir = settings_.ProgramDir + U"gone/";
   settings_.ProgramDir = missingDir;
-  EXPECT_EQ(WriteSettings(settings_).message(), U"The settings could not be saved to \"" +
-                                                    missingDir +
-                                                    U"rifflo.CFG\": No such file or directory.");
+  EXPECT_EQ(WriteSettings(settings_).message(),
+            U"The settings could not be saved to \"" + missingDir +
+                U"rifflo.CFG\" (No such file or directory); start Vamplet in a folder that exists "
+                U"so that Vamplet can keep them.");
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-"""vamplet-cli play in real time: a missing port, the click port, and Ctrl-C ending a repeat."""
+"""vamplet-cli play in real time: a missing port, the click port, and Ctrl-C, SIGTERM and SIGHUP
+ending a repeat."""
 import os
 import signal
 import subprocess
@@ -8,13 +9,14 @@ import time
 from cli_checks import CLI, check, finish, run
 
 
-def catches_ctrl_c(pid):
-    """True once the process has its own handler for SIGINT (the SigCgt mask of /proc)."""
+def catches(pid, number):
+    """True once the process has its own handler for signal `number` (the SigCgt mask of
+    /proc)."""
     try:
         with open("/proc/%d/status" % pid) as status:
             for line in status:
                 if line.startswith("SigCgt:"):
-                    return int(line.split()[1], 16) & (1 << (signal.SIGINT - 1)) != 0
+                    return int(line.split()[1], 16) & (1 << (number - 1)) != 0
     except OSError:
         pass
     return False
@@ -47,19 +49,23 @@ with tempfile.TemporaryDirectory() as work:
         "built-in synthesizer" in r.stderr and "without clicks" in r.stderr)),
         "a failed click port is explained: " + r.stderr)
 
-    # A repeat never ends by itself: Ctrl-C, from the moment the program listens for it, ends
-    # it cleanly with exit 0.
-    player = subprocess.Popen([CLI, "play", chords, "--port", "0", "--repeat"],
-                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-    listening = wait_until(lambda: catches_ctrl_c(player.pid) or player.poll() is not None, 10)
-    check(listening and player.poll() is None, "play listens for Ctrl-C while it repeats")
-    player.send_signal(signal.SIGINT)
-    try:
-        player.communicate(timeout=10)
-        check(player.returncode == 0, "play stops on Ctrl-C with exit 0: %d" % player.returncode)
-    except subprocess.TimeoutExpired:
-        player.kill()
-        player.communicate()
-        check(False, "play did not stop on Ctrl-C")
+    # A repeat never ends by itself: Ctrl-C, and the requests to end that kill and a closed
+    # terminal send, from the moment the program listens for them, end it cleanly with exit 0.
+    for number in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+        name = signal.Signals(number).name
+        player = subprocess.Popen([CLI, "play", chords, "--port", "0", "--repeat"],
+                                  stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        listening = wait_until(lambda: catches(player.pid, number) or player.poll() is not None,
+                               10)
+        check(listening and player.poll() is None, "play listens for %s while it repeats" % name)
+        player.send_signal(number)
+        try:
+            player.communicate(timeout=10)
+            check(player.returncode == 0,
+                  "play stops on %s with exit 0: %d" % (name, player.returncode))
+        except subprocess.TimeoutExpired:
+            player.kill()
+            player.communicate()
+            check(False, "play did not stop on %s" % name)
 
 finish()

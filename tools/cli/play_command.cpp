@@ -1,7 +1,9 @@
-// vamplet-cli play: a performance in real time to a port of the port menu; Ctrl-C stops it.
+// vamplet-cli play: a performance in real time to a port of the port menu; Ctrl-C, SIGTERM or
+// SIGHUP stops it.
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 
 #include "cli_performance.h"
@@ -22,6 +24,25 @@ std::atomic<bool> interrupted{false};
 
 extern "C" void OnInterrupt(int) { interrupted.store(true); }
 
+// While it lives, Ctrl-C and the requests to end (kill, a closed terminal) only ask for Stop,
+// so the chord is released and the keyboard stopped before the program ends.
+class StopOnSignals {
+ public:
+  StopOnSignals() {
+    for (size_t i = 0; i < std::size(kSignals); ++i)
+      previous_[i] = std::signal(kSignals[i], OnInterrupt);
+  }
+  ~StopOnSignals() {
+    for (size_t i = 0; i < std::size(kSignals); ++i) std::signal(kSignals[i], previous_[i]);
+  }
+  StopOnSignals(const StopOnSignals&) = delete;
+  StopOnSignals& operator=(const StopOnSignals&) = delete;
+
+ private:
+  static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+  void (*previous_[std::size(kSignals)])(int) = {};
+};
+
 }  // namespace
 
 int PlayCommand(const Args& args) {
@@ -32,7 +53,7 @@ int PlayCommand(const Args& args) {
   allowed.repeatNeedsStop = false;  // Ctrl-C ends a repeat
   if (!ParseCommandOptions("play", "FILE --port N [options]", args, allowed, options)) return 2;
   // From here on Ctrl-C only asks for Stop; one pressed while the ports open stops at once.
-  const auto previous = std::signal(SIGINT, OnInterrupt);
+  const StopOnSignals stopOnSignals;
   QuietSoundLibraries();
   std::unique_ptr<MidiOutService> service = CreateSystemMidiService();
   CliPerformance* running = nullptr;
@@ -65,13 +86,11 @@ int PlayCommand(const Args& args) {
         FollowKeyboard(performance, clock, *options.follow, [] { return interrupted.load(); });
     performance.ClosePorts();
     performance.ReportMessages();
-    std::signal(SIGINT, previous);
     return status;
   }
   const bool played = performance.Play();
   performance.ClosePorts();
   performance.ReportMessages();
-  std::signal(SIGINT, previous);
   return played ? 0 : 1;
 }
 
