@@ -46,7 +46,7 @@ int CliPerformance::Load() {
     if (givenSongs_) {
       songs.ResetForRead();
       AddImportedSongs(songs, *givenSongs_);
-      songs.FileChanged = false;
+      songs.MarkUnchanged();
     } else {
       read = ReadChordFile(songs);
     }
