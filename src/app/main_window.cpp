@@ -222,7 +222,7 @@ void MainWindow::updateTitle() {
   const QString name = path.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(path).fileName();
   const QString readOnly = app_->ReadOnly() ? QStringLiteral(" (read-only)") : QString();
   setWindowTitle(name + QStringLiteral("[*]") + readOnly + QStringLiteral(" \u2014 Vamplet"));
-  setWindowModified(app_->songs().FileChanged);
+  setWindowModified(app_->songs().FileChanged());
 }
 
 void MainWindow::Load() {

@@ -29,8 +29,10 @@ RecoveryDialog::RecoveryDialog(RecoveryCommands& commands, const RecoveryStore& 
 
   List = new QTreeWidget(this);
   List->setObjectName(QStringLiteral("RecoveryList"));
-  List->setHeaderLabels(
-      {QStringLiteral("Chord file"), QStringLiteral("Last autosave"), QStringLiteral("Songs")});
+  // Two collections of chord files of the same name, or of the same file from two copies
+  // of the program, differ in the folder or in when their copy started.
+  List->setHeaderLabels({QStringLiteral("Chord file"), QStringLiteral("Copy started"),
+                         QStringLiteral("Last autosave"), QStringLiteral("Songs")});
   List->setRootIsDecorated(false);
   List->setAccessibleName(QStringLiteral("Unsaved collections"));
   List->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -79,9 +81,11 @@ void RecoveryDialog::fillList() {
   for (const RecoveryEntry& entry : entries_) {
     const RecoveryPreview preview = PreviewRecovery(entry);
     auto* item = new QTreeWidgetItem(
-        List, {ToQString(entry.Name()), ToQString(RecoveryTimeText(entry.written)),
-               QString::number(preview.songs)});
-    item->setToolTip(0, ToQString(IsBlank(entry.original) ? Text(U"Never saved") : entry.original));
+        List, {ToQString(entry.Where()),
+               entry.started == 0 ? QStringLiteral("unknown")
+                                  : ToQString(RecoveryTimeText(entry.started)),
+               ToQString(RecoveryTimeText(entry.written)), QString::number(preview.songs)});
+    item->setToolTip(0, item->text(0));
   }
   if (List->topLevelItemCount() > 0) List->setCurrentItem(List->topLevelItem(0));
   showPreview();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <new>
 #include <optional>
 #include <string_view>
@@ -223,7 +224,7 @@ Outcome ReadChordFile(SongCollection& songs, const ReadAdvice& advice) {
     // overwrite it.
     if (error.empty() && songs.SongCount == 0 && HoldsText(body.bytes)) {
       error = NoSongsMessage(path, advice);
-      songs.FileChanged = false;
+      songs.MarkUnchanged();
     }
     StartEmptyWhenNoSong(songs);
     songs.CurrentSong = 1;
@@ -241,8 +242,21 @@ Outcome ReadChordFile(SongCollection& songs, const ReadAdvice& advice) {
     songs.settings().ChordFileName.clear();
     return Outcome::Failed(error);
   }
-  songs.FileChanged = false;
+  songs.MarkUnchanged();
   return Outcome::Done();
+}
+
+Outcome CheckHoldsSongs(const Text& path) {
+  std::string bytes;
+  // A pipe or a device in its place is never waited on; saving there fails by itself.
+  if (IsBlank(path) || !ReadRegularFile(path, std::numeric_limits<size_t>::max(), bytes))
+    return Outcome::Done();
+  const std::string_view body = InspectFileBytes(bytes).bytes;
+  for (size_t pos = 0, next = 0; pos < body.size(); pos = next) {
+    const size_t end = LineEnd(body, pos, next);
+    if (HeaderTag(body, pos, end - pos) == U'T') return Outcome::Done();
+  }
+  return HoldsText(body) ? Outcome::Failed(NoSongsMessage(path)) : Outcome::Done();
 }
 
 Text FindFile(const Text& path) {

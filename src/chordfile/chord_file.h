@@ -27,6 +27,11 @@ Outcome ReadChordFile(SongCollection& songs, const ReadAdvice& advice = {});
 // The file-name part of `path` when it names an existing regular file, else empty.
 Text FindFile(const Text& path);
 
+// Whether a collection may be named after `path`, so that a save writes there: failed, with
+// the message reading it gives, when it holds another program's text (no song in the chord
+// format); done when it holds songs, is empty, or is not there.
+Outcome CheckHoldsSongs(const Text& path);
+
 // Writes the collection to ChordFileName through a temporary file that replaces the target
 // only after a complete, flushed write. On failure the old file is intact; FileChanged is
 // not touched here. After a success the collection's Encoding is the one it was written in,

@@ -65,7 +65,7 @@ Outcome FileCommands::SaveCollection(bool askName) {
   Outcome saved = SaveChordFile(songs_);
   dialogs_.SetHourglass(false);
   if (saved.ok()) {
-    songs_.FileChanged = false;
+    songs_.MarkUnchanged();
     if (settings_.ChordFileName != before) FollowFileName();
     if (onSaved) onSaved(settings_.ChordFileName != before);
   } else if (askName) {
@@ -82,7 +82,7 @@ void FileCommands::Show(const Outcome& outcome) {
 bool FileCommands::AskSaveChanges() { return AskToSave() != SaveAnswer::Cancelled; }
 
 FileCommands::SaveAnswer FileCommands::AskToSave() {
-  if (!songs_.FileChanged) return SaveAnswer::Done;
+  if (!songs_.FileChanged()) return SaveAnswer::Done;
   const MsgAnswer answer =
       dialogs_.MessageBox(kSaveQuestion, kAppCaption, MsgButtons::YesNoCancel, MsgIcon::Question);
   if (answer == MsgAnswer::Cancel) return SaveAnswer::Cancelled;
@@ -92,13 +92,27 @@ FileCommands::SaveAnswer FileCommands::AskToSave() {
   // Cancelling the file dialog that names the file cancels the command too.
   if (saved.cancelled()) return SaveAnswer::Cancelled;
   if (saved.ok()) return SaveAnswer::Done;
-  // The command that asked goes on and may replace the collection, so keep a copy first; the
-  // next start offers it.
-  const Text recovery = recovery_.Keep(songs_, settings_.ChordFileName);
-  Show(Outcome::Failed(recovery.empty()
-                           ? saved.message() + U" No copy could be written elsewhere either."
-                           : saved.message() + U" The songs were saved to \"" + recovery +
-                                 U"\" instead."));
+  // The command that asked would replace the collection or end the program, so a copy is
+  // kept first; the next start offers it.
+  const Text kept = recovery_.Keep(songs_, settings_.ChordFileName);
+  if (kept.empty()) {
+    // Nothing could be written anywhere: the songs stay here, with the recovery file the
+    // autosave wrote before, until there is room again.
+    Show(Outcome::Failed(saved.message() +
+                         U" No copy could be written to the recovery folder or the temporary "
+                         U"folder either, so Vamplet stays open with your changes: free some "
+                         U"disk space and save again, or save under another name with File > "
+                         U"Save chord file as...."));
+    return SaveAnswer::Cancelled;
+  }
+  const bool offered = !recovery_.Folder().empty() && kept.starts_with(recovery_.Folder() + U"/");
+  Show(Outcome::Failed(
+      saved.message() +
+      (offered ? U" A copy of the songs went to the recovery folder as \"" + kept +
+                     U"\"; the next start offers it."
+               : U" A copy of the songs went to \"" + kept +
+                     U"\" in the temporary folder; open it from there and save it where there "
+                     U"is room.")));
   return SaveAnswer::Done;
 }
 
@@ -108,9 +122,10 @@ void FileCommands::NewFile() {
   songs_.NewChordFile();
   FollowFileName();
   if (onCollectionReplaced) onCollectionReplaced();
-  // The new collection counts as changed only when the user chose not to save the old one;
-  // whatever showing the empty song stirred up, nothing of it is the user's.
-  songs_.FileChanged = answer == SaveAnswer::Declined;
+  // The new collection counts as changed only when the user chose not to save the old one
+  // (the mark stays from the old); whatever showing the empty song stirred up, nothing of it
+  // is the user's.
+  if (answer != SaveAnswer::Declined) songs_.MarkUnchanged();
 }
 
 void FileCommands::OpenFile() {
@@ -148,31 +163,40 @@ void FileCommands::OpenFile() {
 
 bool FileCommands::ClaimFile() {
   const Text path = TrimSpaces(settings_.ChordFileName);
-  if (lock_ == nullptr) {
-    RemoveLeftOverTemps(path, kTempAge);
-    return true;
-  }
-  const std::optional<ProcessRecord> owner = lock_->HeldElsewhere(path);
-  if (!owner) {
-    lock_->Take(path);
-    claimed_ = path;
-    readOnly_ = false;
-    RemoveLeftOverTemps(path, kTempAge);
-    return true;
-  }
+  const Claim claim = AskClaim(path);
+  // Cancel leaves the file held so far as it was.
+  if (claim == Claim::Cancelled) return false;
+  Settle(path, claim);
+  return true;
+}
+
+FileCommands::Claim FileCommands::AskClaim(const Text& path) {
+  if (lock_ == nullptr) return Claim::Free;
+  const std::optional<ProcessRecord> owner = lock_->HeldElsewhere(TrimSpaces(path));
+  if (!owner) return Claim::Free;
   const int answer = dialogs_.Choose(
-      U"\"" + FileOfPath(path) + U"\" is open in another copy of Vamplet (process " +
+      U"\"" + FileOfPath(TrimSpaces(path)) + U"\" is open in another copy of Vamplet (process " +
           NumberText(owner->pid) +
           U"). If both change it, the copy that saves last overwrites the other's changes. "
           U"Open it read-only, so that your changes can only be saved under another name?",
       kAppCaption, {U"Open read-only", U"Open anyway", U"Cancel"}, MsgIcon::Warning);
-  // Cancel leaves the file held so far as it was.
-  if (answer != 0 && answer != 1) return false;
-  // The other copy keeps its lock whatever the answer: it opened the file first.
-  lock_->Release();
-  claimed_ = path;
-  readOnly_ = answer == 0;
-  return true;
+  if (answer == 0) return Claim::ReadOnly;
+  if (answer == 1) return Claim::Anyway;
+  return Claim::Cancelled;
+}
+
+void FileCommands::Settle(const Text& path, Claim claim) {
+  // Temporaries that a killed save left go only while no other copy may be saving.
+  if (claim == Claim::Free) RemoveLeftOverTemps(TrimSpaces(path), kTempAge);
+  if (lock_ == nullptr || claim == Claim::Cancelled) return;
+  claimed_ = TrimSpaces(path);
+  readOnly_ = claim == Claim::ReadOnly;
+  if (claim == Claim::Free) {
+    lock_->Take(claimed_);
+  } else {
+    // The other copy keeps its lock whatever the answer: it opened the file first.
+    lock_->Release();
+  }
 }
 
 void FileCommands::ReleaseFile() {

@@ -20,7 +20,8 @@ class FileCommands {
       : songs_(songs), settings_(settings), dialogs_(dialogs), recovery_(recovery) {}
 
   // Offers to save a changed collection: Yes saves, No goes on without saving, Cancel
-  // returns false so the command that asked leaves everything as it was.
+  // returns false so the command that asked leaves everything as it was. A save that fails
+  // keeps a copy in the recovery folder first; when not even that can be written, false too.
   bool AskSaveChanges();
   void NewFile();
   void OpenFile();
@@ -43,6 +44,12 @@ class FileCommands {
   // Start-up's look at the chord file the settings name: true when it is there to be read and
   // claimed. A folder, pipe or dangling link in its place is named in a message.
   bool ClaimAtStart();
+  // The same in two steps, for a collection that comes from elsewhere and is named after
+  // `path` only once it is read (a restored one): the question first, changing nothing...
+  enum class Claim { Free, ReadOnly, Anyway, Cancelled };
+  Claim AskClaim(const Text& path);
+  // ...and, once ChordFileName is `path`, the lock and the read-only mark as answered.
+  void Settle(const Text& path, Claim claim);
   // The lock and the read-only mark follow ChordFileName after it changed (a read that
   // failed forgets the name; New, Save as and a first save change it).
   void FollowFileName();
@@ -59,7 +66,8 @@ class FileCommands {
 
  private:
   // What became of the question: the collection was unchanged or saved (or kept in a
-  // recovery file), the user declined to save it, or cancelled the command.
+  // recovery file), the user declined to save it, or the command goes no further: the user
+  // cancelled, or the save failed with nowhere to keep a copy.
   enum class SaveAnswer { Done, Declined, Cancelled };
   SaveAnswer AskToSave();
   Outcome SaveCollection(bool askName);

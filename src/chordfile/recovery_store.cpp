@@ -69,6 +69,21 @@ bool OlderCopyName(const std::string& name) {
   return std::regex_match(name, pattern);
 }
 
+// When the copy that wrote a sidecar started. Older sidecars lack the field: their session
+// carries the time of the copy's first write, which is close to it.
+std::time_t StartedOf(const nlohmann::json& meta, const std::string& session) {
+  if (meta.contains("started") && meta["started"].is_number_integer())
+    return static_cast<std::time_t>(meta["started"].get<long long>());
+  const size_t dash = session.find('-');
+  if (dash == std::string::npos) return 0;
+  const size_t end = session.find('-', dash + 1);
+  try {
+    return static_cast<std::time_t>(std::stoll(session.substr(dash + 1, end - dash - 1)));
+  } catch (...) {
+    return 0;
+  }
+}
+
 bool Exists(const Text& path) {
   struct stat st;
   return ::lstat(ToUtf8(path).c_str(), &st) == 0;
@@ -92,6 +107,10 @@ Text RecoveryEntry::Name() const {
   return IsBlank(original) ? kUntitled : FileOfPath(TrimSpaces(original));
 }
 
+Text RecoveryEntry::Where() const {
+  return IsBlank(original) ? kUntitled + U" (never saved)" : TrimSpaces(original);
+}
+
 Text DefaultRecoveryFolder() {
   const char* state = std::getenv("XDG_STATE_HOME");
   // A relative XDG_STATE_HOME counts as unset, as XDG's rules for base folders say.
@@ -101,7 +120,8 @@ Text DefaultRecoveryFolder() {
   return FromUtf8(home) + U"/.local/state/vamplet/recovery";
 }
 
-RecoveryStore::RecoveryStore(Text folder) : folder_(std::move(folder)) {}
+RecoveryStore::RecoveryStore(Text folder)
+    : folder_(std::move(folder)), started_(std::time(nullptr)) {}
 
 RecoveryStore::~RecoveryStore() {
   if (lockFd_ >= 0) ::close(lockFd_);
@@ -164,6 +184,7 @@ Outcome RecoveryStore::WriteEntry(const SongCollection& songs, const Text& base,
                                      : nlohmann::ordered_json(ToUtf8(original))},
       {"session", ToUtf8(session_)},
       {"pid", static_cast<long>(::getpid())},
+      {"started", static_cast<long long>(started_)},
       {"kind", KindName(kind)}};
   const Outcome sidecar = ReplaceFileBytes(
       base + U".json",
@@ -246,6 +267,7 @@ void RecoveryStore::AdoptOlderCopies(const Text& dir) {
     const nlohmann::ordered_json meta = {{"original", nullptr},
                                          {"session", "0-" + std::to_string(st.st_mtime)},
                                          {"pid", 0},
+                                         {"started", 0},
                                          {"kind", KindName(RecoveryKind::FailedSave)}};
     if (ReplaceFile(base + U".json", meta.dump(2) + "\n") != 0) continue;
     if (ReplaceFile(base + U".crd", bytes) != 0) {
@@ -308,6 +330,7 @@ std::vector<RecoveryEntry> RecoveryStore::List() const {
         entry.original = FromUtf8(meta["original"].get<std::string>());
       if (meta.contains("pid") && meta["pid"].is_number_integer())
         entry.pid = meta["pid"].get<long>();
+      entry.started = StartedOf(meta, meta["session"].get<std::string>());
       if (meta.contains("kind") && meta["kind"] == KindName(RecoveryKind::FailedSave))
         entry.kind = RecoveryKind::FailedSave;
     } else {
@@ -315,6 +338,7 @@ std::vector<RecoveryEntry> RecoveryStore::List() const {
       // An autosave's name carries the session that wrote it, which tells whether it runs.
       entry.damaged = true;
       entry.session = FromUtf8(SessionOfName(chordFile.stem().string()));
+      entry.started = StartedOf(nlohmann::json::object(), ToUtf8(entry.session));
     }
     entry.running = !entry.session.empty() && SessionRunning(entry.session);
     entries.push_back(std::move(entry));

@@ -22,6 +22,7 @@ struct RecoveryEntry {
   Text original;  // the chord file it belongs to; empty for a collection never saved
   Text session;   // the copy that wrote it: its process id and start time
   long pid = 0;
+  std::time_t started = 0;  // when that copy started; 0 when unknown
   std::time_t written = 0;  // the last write
   RecoveryKind kind = RecoveryKind::Autosave;
   bool running = false;  // the copy that wrote it still runs
@@ -30,6 +31,9 @@ struct RecoveryEntry {
 
   // The chord file's name, "Untitled", or "(unknown origin)" for a damaged entry.
   Text Name() const;
+  // The chord file's full path, which tells apart two of the same name, or "Untitled (never
+  // saved)".
+  Text Where() const;
 };
 
 // $XDG_STATE_HOME/vamplet/recovery, or ~/.local/state/vamplet/recovery; empty without a home.
@@ -88,6 +92,7 @@ class RecoveryStore {
                      RecoveryKind kind);
 
   Text folder_;
+  std::time_t started_;  // this copy's start, which its sidecars carry
   int lockFd_ = -1;
   Text session_;
   Text autosaveBase_;  // this copy's autosave, without its extension

@@ -23,8 +23,29 @@ namespace {
 
 Text Quoted(const Text& path) { return U"\"" + path + U"\""; }
 
+// The folder part of `path`, with its slash; "./" for a bare name.
+Text FolderOf(const Text& path) {
+  const size_t slash = path.rfind(U'/');
+  return slash == Text::npos ? Text(U"./") : path.substr(0, slash + 1);
+}
+
 Text Failure(const Text& verb, const Text& path, int error) {
+  // A full disk is mended by freeing space, so the message names where.
+  if (error == ENOSPC || error == EDQUOT)
+    return verb + U" " + Quoted(path) + U": the disk that holds " + Quoted(FolderOf(path)) +
+           U" is full (" + SystemErrorText(error) + U").";
   return verb + U" " + Quoted(path) + U": " + SystemErrorText(error) + U".";
+}
+
+// The folders a FullDiskForTests makes full; none in a real run.
+const std::vector<std::string>* fullFolders = nullptr;
+
+bool OnFullDisk(const std::string& target) {
+  if (fullFolders == nullptr) return false;
+  return std::any_of(fullFolders->begin(), fullFolders->end(), [&](const std::string& folder) {
+    return target.starts_with(folder) &&
+           (target.size() == folder.size() || folder.ends_with('/') || target[folder.size()] == '/');
+  });
 }
 
 bool HasNul(const Text& path) { return path.find(U'\0') != Text::npos; }
@@ -191,6 +212,7 @@ int ReplaceFile(const Text& path, std::string_view bytes, FileStamp* stamp) {
   // A pipe or a device is not ours to replace by a file.
   if (existed && !S_ISREG(old.st_mode)) return EINVAL;
 
+  if (OnFullDisk(target)) return ENOSPC;
   std::string temp = TempPattern(dir, name);
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) return errno;
@@ -241,5 +263,12 @@ int RemoveLeftOverTemps(const Text& path, int minAgeSeconds) {
   for (const std::string& temp : stale) removed += ::unlink(temp.c_str()) == 0;
   return removed;
 }
+
+FullDiskForTests::FullDiskForTests(std::vector<Text> folders) {
+  for (const Text& folder : folders) folders_.push_back(ToUtf8(folder));
+  fullFolders = &folders_;
+}
+
+FullDiskForTests::~FullDiskForTests() { fullFolders = nullptr; }
 
 }  // namespace vamplet

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/file_stamp.h"
 #include "core/outcome.h"
@@ -41,5 +42,19 @@ Text NotAFile(const Text& path);
 
 // The system's description of an error number, such as "No such file or directory".
 Text SystemErrorText(int error);
+
+// Stands in for full disks where a test cannot fill one: while it lives, every replacement of
+// a file in one of `folders` (or below) fails as a full disk does, before anything is written.
+// One at a time.
+class FullDiskForTests {
+ public:
+  explicit FullDiskForTests(std::vector<Text> folders);
+  ~FullDiskForTests();
+  FullDiskForTests(const FullDiskForTests&) = delete;
+  FullDiskForTests& operator=(const FullDiskForTests&) = delete;
+
+ private:
+  std::vector<std::string> folders_;
+};
 
 }  // namespace vamplet

@@ -9,7 +9,7 @@ AutosaveStep Autosave::Poll() {
   const double now = clock_.Now();
   AutosaveStep step;
   if (!store_.Folder().empty()) {
-    if (!songs_.FileChanged) {
+    if (!songs_.FileChanged()) {
       // Saved, or read anew: the chord file on disk holds everything.
       Forget();
     } else if (songs_.Revision() != seenRevision_ ||
@@ -44,7 +44,7 @@ Outcome Autosave::Write(double now) {
 }
 
 Outcome Autosave::WriteNow() {
-  if (store_.Folder().empty() || !songs_.FileChanged) return Outcome::Done();
+  if (store_.Folder().empty() || !songs_.FileChanged()) return Outcome::Done();
   seenRevision_ = songs_.Revision();
   return Write(clock_.Now());
 }

@@ -160,7 +160,7 @@ bool Engine::Shutdown(bool mayAsk) {
     // No one can be asked: the recovery file stays for the next start. Without a recovery
     // folder that can take it, a copy goes to the temporary folder rather than nowhere.
     const bool kept = !recovery_.Folder().empty() && autosave_.WriteNow().ok();
-    if (!kept && songs_.FileChanged) (void)recovery_.Keep(songs_, settings_.ChordFileName);
+    if (!kept && songs_.FileChanged()) (void)recovery_.Keep(songs_, settings_.ChordFileName);
   }
   shuttingDown_ = true;
   files_.ReleaseFile();
@@ -186,7 +186,7 @@ bool Engine::SaveSession(bool mayAsk) {
   // unsaved is in the recovery file first.
   (void)autosave_.WriteNow();
   bool goesOn = true;
-  if (mayAsk && songs_.FileChanged) {
+  if (mayAsk && songs_.FileChanged()) {
     // The question may stay open for long; see Shutdown.
     if (player_.Playing) player_.Abort();
     goesOn = files_.AskSaveChanges();
@@ -281,7 +281,7 @@ void Engine::ChangeSetList(std::vector<Text> titles) {
   if (titles == setList_.titles()) return;
   setList_.SetTitles(std::move(titles));
   setListUnsaved_ = true;
-  songs_.FileChanged = true;
+  songs_.MarkChanged();
   TellCollectionState();
 }
 
@@ -302,7 +302,7 @@ void Engine::SaveSetList(bool renamed) {
   }
   Warn(written);
   // The change mark stays, so the set list is not lost without a question.
-  songs_.FileChanged = true;
+  songs_.MarkChanged();
 }
 
 bool Engine::StepSong(int direction) {

@@ -39,7 +39,7 @@ void Engine::SetRecoveryFolder(const Text& folder) { recovery_.SetFolder(folder)
 
 void Engine::TellCollectionState() {
   const CollectionState now{TrimSpaces(settings_.ChordFileName), files_.ReadOnly(),
-                            songs_.FileChanged};
+                            songs_.FileChanged()};
   if (told_ == now) return;
   told_ = now;
   seams_.listener.CollectionStateChanged();

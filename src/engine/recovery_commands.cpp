@@ -18,6 +18,16 @@ Text RecoveryTimeText(std::time_t written) {
 
 Outcome RecoveryCommands::Restore(const RecoveryEntry& entry) {
   if (!files_.AskSaveChanges()) return Outcome::Cancelled();
+  // The chord file it is named after goes through what opening it would: another program's
+  // file is never named, so no save can put the songs over it, and one that another copy of
+  // the program has open is taken as the user answers.
+  Text name = entry.original;
+  const bool foreign = CheckHoldsSongs(TrimSpaces(name)).failed();
+  if (foreign) name.clear();
+  const FileCommands::Claim claim =
+      IsBlank(name) ? FileCommands::Claim::Free : files_.AskClaim(name);
+  if (claim == FileCommands::Claim::Cancelled) return Outcome::Cancelled();
+
   const Text before = settings_.ChordFileName;
   settings_.ChordFileName = entry.path;
   const Outcome read = ReadChordFile(songs_);
@@ -28,15 +38,23 @@ Outcome RecoveryCommands::Restore(const RecoveryEntry& entry) {
     if (settings_.ChordFileName == entry.path) {
       settings_.ChordFileName = before;
     } else {
+      files_.Settle(settings_.ChordFileName, FileCommands::Claim::Free);
       songs_.MarkChanged();
       if (onRestored) onRestored();
     }
     return read;
   }
-  settings_.ChordFileName = entry.original;
+  settings_.ChordFileName = name;
+  files_.Settle(name, claim);
   if (!IsBlank(entry.original)) settings_.ChordFileDir = DirOfPath(TrimSpaces(entry.original));
   songs_.MarkChanged();
   if (onRestored) onRestored();
+  if (foreign)
+    dialogs_.MessageBox(U"\"" + TrimSpaces(entry.original) +
+                            U"\" holds no songs in Vamplet's chord format, so the restored songs "
+                            U"are not named after it and no save can overwrite it; save them "
+                            U"under a name of their own with File > Save chord file as....",
+                        kAppCaption, MsgButtons::Ok, MsgIcon::Warning);
   const Outcome kept = autosave_.WriteNow();
   if (kept.failed()) return kept;
   return store_.Remove(entry);
@@ -52,9 +70,9 @@ Outcome RecoveryCommands::SaveAs(const RecoveryEntry& entry) {
 }
 
 Outcome RecoveryCommands::Discard(const RecoveryEntry& entry) {
-  const Text question = U"Discard the unsaved changes to " + entry.Name() + U" of " +
+  const Text question = U"Discard the unsaved changes to " + entry.Where() + U" of " +
                         RecoveryTimeText(entry.written) + U"? They cannot be brought back.";
-  if (dialogs_.MessageBox(question, kAppCaption, MsgButtons::YesNo, MsgIcon::Question) !=
+  if (dialogs_.MessageBox(question, kAppCaption, MsgButtons::YesNoDefaultNo, MsgIcon::Question) !=
       MsgAnswer::Yes)
     return Outcome::Cancelled();
   return store_.Remove(entry);

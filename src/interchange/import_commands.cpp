@@ -50,7 +50,7 @@ Text AddImportedSongs(SongCollection& songs, const std::vector<SongRecord>& impo
            U"start a new chord file for them.";
   }
   // The one empty song of a new, unchanged collection is a placeholder, not a song to keep.
-  if (songs.SongCount == 1 && !songs.FileChanged && songs.Songs.size() > 1) {
+  if (songs.SongCount == 1 && !songs.FileChanged() && songs.Songs.size() > 1) {
     const SongRecord& only = songs.Songs[1];
     if (IsBlank(only.Title) && IsBlank(only.Composer) && IsBlank(only.SongText)) {
       songs.SongCount = 0;

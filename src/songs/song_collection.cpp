@@ -125,7 +125,7 @@ SongRecord* SongCollection::Current() {
 }
 
 void SongCollection::MarkChanged() {
-  FileChanged = true;
+  fileChanged_ = true;
   ++revision_;
 }
 

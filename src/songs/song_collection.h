@@ -41,7 +41,6 @@ class SongCollection {
   int16_t SongCapacity = 0;
   int16_t SongCount = 0;
   int16_t CurrentSong = 0;
-  bool FileChanged = false;
   TextEncoding Encoding = TextEncoding::Utf8;
   bool ByteOrderMark = false;  // the file began with a UTF-8 byte order mark
   // The chord file as it was last read or written, to notice another program's change to it.
@@ -51,9 +50,16 @@ class SongCollection {
   SongRecord* Current();
   const SongRecord* Current() const;
 
-  // Every edit goes through here: the collection counts as changed, and the revision tells
-  // an observer (the autosave) that something changed since it last looked.
+  // The collection changed since it was read, started or saved: what the save question and
+  // the title's mark go by.
+  bool FileChanged() const { return fileChanged_; }
+  // Every edit goes through here, and nothing else sets the mark: the collection counts as
+  // changed, and the revision tells an observer (the autosave) that something changed since
+  // it last looked.
   void MarkChanged();
+  // The chord file on disk holds the collection: it was just read or saved (or the user
+  // chose a new, empty one after saving the old).
+  void MarkUnchanged() { fileChanged_ = false; }
   uint64_t Revision() const { return revision_; }
 
   Settings& settings() { return settings_; }
@@ -64,6 +70,7 @@ class SongCollection {
   Settings& settings_;
   SongDisplay& display_;
   Dialogs& dialogs_;
+  bool fileChanged_ = false;
   uint64_t revision_ = 0;
 };
 

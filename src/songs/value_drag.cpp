@@ -84,7 +84,7 @@ bool ValueDrag::EnterTempo(long tempo) {
   std::atomic_ref<int16_t> shared(song->Tempo);
   if (shared.load(std::memory_order_relaxed) == value) return true;
   shared.store(value, std::memory_order_relaxed);
-  songs_.FileChanged = true;
+  songs_.MarkChanged();
   return true;
 }
 void ValueDrag::StepBeats(int steps) { Step(kBeats, steps); }

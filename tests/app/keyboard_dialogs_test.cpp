@@ -103,7 +103,7 @@ class KeyboardDialogsTest : public QObject {
     QTest::keyClick(entry, Qt::Key_Return);
     QCOMPARE(app.songs().Current()->Tempo, int16_t{300});
     QCOMPARE(tempo->text(), QStringLiteral("300"));
-    QVERIFY(app.songs().FileChanged);
+    QVERIFY(app.songs().FileChanged());
     QVERIFY(tempo->hasFocus());
     QTRY_VERIFY(!w.Strip->findChild<ValueEntry*>());
 

@@ -185,7 +185,7 @@ void MainWindowTest::startWithSettingsAndChordFile() {
   QCOMPARE(strip.Style->text(), QStringLiteral("Swing"));
   QCOMPARE(strip.Info->text(), QStringLiteral("Slow"));
   QCOMPARE(w.songWindow->Song->toPlainText(), QStringLiteral(".C|F|G|C|"));
-  QVERIFY(!w.App().songs().FileChanged);
+  QVERIFY(!w.App().songs().FileChanged());
   QCOMPARE(test::Choices(w, "portMenu")[2]->text(), QStringLiteral("USB keyboard"));
   QVERIFY(test::Choices(w, "portMenu")[2]->isChecked());
   QCOMPARE(midi_->DeviceOf(w.App().midi().ChordPortHandle()), 1);
@@ -449,7 +449,7 @@ void MainWindowTest::helpWithoutAHelpFileShowsNoMessage() {
 void MainWindowTest::fileCommandsAskThroughTheSeam() {
   MainWindow& w = Start();
   QTest::keyClicks(w.Strip->Style, QStringLiteral("Waltz"));
-  QVERIFY(w.App().songs().FileChanged);
+  QVERIFY(w.App().songs().FileChanged());
   QCOMPARE(w.App().songs().Songs[1].Style, Text(U"Waltz"));
 
   // New, answered No twice: each time the question, no save, a fresh song.
@@ -475,7 +475,7 @@ void MainWindowTest::fileCommandsAskThroughTheSeam() {
   QCOMPARE(dialogs_->fileDialogs[1].mode, FileDialogMode::Open);
   QVERIFY(QFile::exists(dir_->filePath(QStringLiteral("kept.crd"))));
   QCOMPARE(w.Strip->Title->text(), QStringLiteral("Kept"));
-  QVERIFY(!w.App().songs().FileChanged);
+  QVERIFY(!w.App().songs().FileChanged());
 
   // A name that does not exist: the message, the song on display unchanged.
   dialogs_->paths = {Dir() + U"/gone.crd"};
@@ -488,7 +488,7 @@ void MainWindowTest::fileCommandsAskThroughTheSeam() {
   dialogs_->paths = {Dir() + U"/gig.crd"};
   test::Action(w, "openAction")->trigger();
   QCOMPARE(w.Strip->Title->text(), QStringLiteral("Blue song"));
-  QVERIFY(!w.App().songs().FileChanged);
+  QVERIFY(!w.App().songs().FileChanged());
 }
 
 void MainWindowTest::titleButtonPicksASongAndSongMenuDiscardsTheList() {
@@ -502,7 +502,7 @@ void MainWindowTest::titleButtonPicksASongAndSongMenuDiscardsTheList() {
   });
   QTest::mouseClick(w.Strip->titleButton, Qt::LeftButton);
   QCOMPARE(w.Strip->Title->text(), QStringLiteral("Next"));
-  QVERIFY(!w.App().songs().FileChanged);
+  QVERIFY(!w.App().songs().FileChanged());
   // The list is kept while hidden (the same title shown again would keep it), and a new song
   // discards it.
   test::Action(w, "addSongAction")->trigger();
@@ -511,7 +511,7 @@ void MainWindowTest::titleButtonPicksASongAndSongMenuDiscardsTheList() {
   QVERIFY(w.Strip->Title->text().isEmpty());
   test::Action(w, "deleteSongAction")->trigger();
   QCOMPARE(w.Strip->Title->text(), QStringLiteral("Blue song"));
-  QVERIFY(w.App().songs().FileChanged);
+  QVERIFY(w.App().songs().FileChanged());
 }
 
 void MainWindowTest::fingeringAndTextSizeMenus() {
@@ -537,7 +537,7 @@ void MainWindowTest::fingeringAndTextSizeMenus() {
   QCOMPARE(w.App().settings().ChordChannel, int16_t{9});
   QVERIFY(!test::Choices(w, "channelMenu")[0]->isChecked() &&
           test::Choices(w, "channelMenu")[9]->isChecked());
-  QVERIFY(!w.App().songs().FileChanged);
+  QVERIFY(!w.App().songs().FileChanged());
 }
 
 void MainWindowTest::keyboardMenuAndExactChords() {
@@ -583,7 +583,7 @@ void MainWindowTest::tempoDragWritesTheSongAndCaption() {
   QTest::mouseRelease(tempo, Qt::LeftButton, {}, QPoint(10, 6));
   QCOMPARE(tempo->text(), QStringLiteral("122"));
   QCOMPARE(w.App().songs().Songs[1].Tempo, int16_t{122});
-  QVERIFY(w.App().songs().FileChanged);
+  QVERIFY(w.App().songs().FileChanged());
 }
 
 void MainWindowTest::closingAsksThenWritesSettingsThenQuits() {
@@ -814,7 +814,7 @@ void MainWindowTest::closingDuringPlaybackStopsTheKeyboardBeforeAsking() {
     s.Intro = 0;
   });
   MainWindow& w = Start();
-  w.App().EditSongs([&](SongCollection& songs) { songs.FileChanged = true; });
+  w.App().EditSongs([&](SongCollection& songs) { songs.MarkChanged(); });
   size_t callsAtQuestion = 0;
   dialogs_->onMessage = [&] { callsAtQuestion = midi_->calls.size(); };
   clock_->StopAt(2500, [&] { w.close(); });

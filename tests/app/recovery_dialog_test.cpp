@@ -98,15 +98,25 @@ MainWindow& RecoveryDialogTest::Start(const std::function<void(RecoveryDialog&)>
 void RecoveryDialogTest::restoreOpensTheCollectionNamedAfterItsFile() {
   LeaveBehind(U"Edited", Dir() + U"/chords.crd");
   LeaveBehind(U"Never saved", U"");
-  MainWindow& w = Start([](RecoveryDialog& dialog) {
+  LeaveBehind(U"Elsewhere", Dir() + U"/other/chords.crd");
+  MainWindow& w = Start([this](RecoveryDialog& dialog) {
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Recover unsaved changes"));
-    QCOMPARE(dialog.List->topLevelItemCount(), 2);
+    QCOMPARE(dialog.List->topLevelItemCount(), 3);
+    // Two chord files of one name are told apart by their folders.
+    QStringList shown;
     QTreeWidgetItem* chords = nullptr;
-    for (int row = 0; row < 2; ++row)
-      if (dialog.List->topLevelItem(row)->text(0) == QStringLiteral("chords.crd"))
-        chords = dialog.List->topLevelItem(row);
+    for (int row = 0; row < 3; ++row) {
+      QTreeWidgetItem* item = dialog.List->topLevelItem(row);
+      shown << item->text(0);
+      if (item->text(0) == ToQString(Dir() + U"/chords.crd")) chords = item;
+      QVERIFY(!item->text(1).isEmpty());  // when the copy that left it started
+    }
+    shown.sort();
+    QCOMPARE(shown, QStringList({ToQString(Dir() + U"/chords.crd"),
+                                 ToQString(Dir() + U"/other/chords.crd"),
+                                 QStringLiteral("Untitled (never saved)")}));
     QVERIFY(chords != nullptr);
-    QCOMPARE(chords->text(2), QStringLiteral("1"));
+    QCOMPARE(chords->text(3), QStringLiteral("1"));
     dialog.List->setCurrentItem(chords);
     QVERIFY(dialog.Preview->toPlainText().contains(QStringLiteral("Added: Edited")));
     QVERIFY(dialog.Preview->toPlainText().contains(QStringLiteral("Deleted: On disk")));
@@ -114,14 +124,13 @@ void RecoveryDialogTest::restoreOpensTheCollectionNamedAfterItsFile() {
   });
   QVERIFY(shown_);
   QCOMPARE(w.Strip->Title->text(), QStringLiteral("Edited"));
-  QVERIFY(w.App().songs().FileChanged);
+  QVERIFY(w.App().songs().FileChanged());
   QVERIFY(w.isWindowModified());
   QCOMPARE(w.App().settings().ChordFileName, Dir() + U"/chords.crd");
   QVERIFY(w.windowTitle().startsWith(QStringLiteral("chords.crd")));
   QCOMPARE(test::ReadBytes(Dir() + U"/chords.crd"), std::string("T:On disk\r\n. C |\r\n"));
-  // The other one waits for the next start.
-  QCOMPARE(w.App().recovery().Left().size(), size_t{1});
-  QCOMPARE(w.App().recovery().Left()[0].Name(), Text(U"Untitled"));
+  // The others wait for the next start.
+  QCOMPARE(w.App().recovery().Left().size(), size_t{2});
 }
 
 void RecoveryDialogTest::discardAsksAndDecideLaterKeepsTheRest() {
@@ -138,7 +147,7 @@ void RecoveryDialogTest::discardAsksAndDecideLaterKeepsTheRest() {
   QVERIFY(shown_);
   QCOMPARE(w.App().recovery().Left().size(), size_t{1});
   QCOMPARE(w.Strip->Title->text(), QStringLiteral("On disk"));
-  QVERIFY(!w.App().songs().FileChanged);
+  QVERIFY(!w.App().songs().FileChanged());
 }
 
 }  // namespace vamplet

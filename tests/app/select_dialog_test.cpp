@@ -144,7 +144,7 @@ class SelectDialogTest : public QObject {
       });
       QCOMPARE(int{f.songs.CurrentSong}, c.expected);
       QVERIFY(f.display.title == f.songs.Songs[c.expected].Title);
-      QVERIFY(!f.songs.FileChanged);
+      QVERIFY(!f.songs.FileChanged());
     }
   }
 
@@ -204,7 +204,7 @@ class SelectDialogTest : public QObject {
     f.OpenModal([](SelectDialog& d) { d.exitButton->click(); });
     QCOMPARE(int{f.songs.CurrentSong}, 1);
     QVERIFY(f.display.title == U"b");
-    QVERIFY(!f.songs.FileChanged);
+    QVERIFY(!f.songs.FileChanged());
   }
 
   void twoClicksThenOkShowsTheSecondSong() {

@@ -80,7 +80,7 @@ void StageWindowTest::transposeChartIsOneEditTheBoxCanUndo() {
   QCOMPARE(app.songs().CurrentSong, 1);
   QPlainTextEdit* box = w.songWindow->Song;
   const QString written = box->toPlainText();
-  app.EditSongs([&](SongCollection& songs) { songs.FileChanged = false; });
+  app.EditSongs([&](SongCollection& songs) { songs.MarkUnchanged(); });
   QTextCursor caret = box->textCursor();
   caret.setPosition(static_cast<int>(written.indexOf(QStringLiteral("Sing"))));
   box->setTextCursor(caret);
@@ -94,7 +94,7 @@ void StageWindowTest::transposeChartIsOneEditTheBoxCanUndo() {
   const QString moved = QStringLiteral("{Verse}\n. Bb , Gm7 |{F} Eb/G,F7|\nSing along");
   QCOMPARE(box->toPlainText(), moved);
   QCOMPARE(ToQString(app.songs().Current()->SongText), QString(moved).replace("\n", "\r\n"));
-  QVERIFY(app.songs().FileChanged);
+  QVERIFY(app.songs().FileChanged());
   // The caret stays on the lyric it was on.
   QCOMPARE(box->textCursor().position(), static_cast<int>(moved.indexOf(QStringLiteral("Sing"))));
 
@@ -143,7 +143,7 @@ void StageWindowTest::setListDialogKeysOrderAndSave() {
   // The set list file is written with the chord file, not before.
   QFile file(rig_.dir->filePath(QStringLiteral("chords.setlist")));
   QVERIFY(!file.exists());
-  QVERIFY(app.songs().FileChanged);
+  QVERIFY(app.songs().FileChanged());
   test::Action(w, "saveAction")->trigger();
   QVERIFY(file.open(QIODevice::ReadOnly));
   QCOMPARE(file.readAll(), QByteArray("Beta\nAlpha\n"));

@@ -31,7 +31,7 @@ using test::WriteBytes;
 struct Copy {
   explicit Copy(const Text& folder) : store(folder) {
     songs.NewChordFile();
-    songs.FileChanged = false;
+    songs.MarkUnchanged();
   }
 
   Settings settings;
@@ -149,13 +149,17 @@ TEST(AutosaveTest, TheChordFileIsNeverWrittenAndASaveRemovesTheRecoveryFile) {
   ASSERT_EQ(kept.size(), 1u);
   EXPECT_EQ(kept[0].original, chordFile);
   EXPECT_EQ(kept[0].Name(), U"chords.crd");
+  EXPECT_EQ(kept[0].Where(), chordFile);
+  // The copy's start: the store came with it, before the first write.
+  EXPECT_GT(kept[0].started, 0);
+  EXPECT_LE(kept[0].started, kept[0].written);
   EXPECT_TRUE(kept[0].running);
   EXPECT_TRUE(FileOfPath(kept[0].path).starts_with(U"chords."));
   EXPECT_EQ(ReadBytes(kept[0].path).substr(0, 9), "T:Typed\r\n");
   EXPECT_EQ(ReadBytes(chordFile), "T:On disk\r\n");
 
   ASSERT_TRUE(SaveChordFile(copy.songs).ok());
-  copy.songs.FileChanged = false;
+  copy.songs.MarkUnchanged();
   copy.autosave.Poll();
   EXPECT_FALSE(fs::exists(ToUtf8(kept[0].path)));
   EXPECT_FALSE(fs::exists(ToUtf8(kept[0].sidecar)));

@@ -13,9 +13,12 @@
 
 #include "chordfile/file_commands.h"
 #include "chordfile/recovery_store.h"
+#include "engine/autosave.h"
+#include "engine/recovery_commands.h"
 #include "fakes/fake_dialogs.h"
 #include "fakes/fake_song_display.h"
 #include "fakes/temp_dir.h"
+#include "player/virtual_clock.h"
 
 namespace vamplet {
 namespace {
@@ -145,14 +148,14 @@ TEST(ChordFileLockTest, OpeningAFileAnotherCopyHoldsAsksAndReadOnlyRefusesToSave
     if (!c.opened) continue;
 
     songs.Songs[1].Title = U"Mine";
-    songs.FileChanged = true;
+    songs.MarkChanged();
     commands.SaveFile();
     EXPECT_EQ(ReadBytes(gig).substr(0, 8), c.readOnly ? "T:Theirs" : "T:Mine\r\n");
     if (!c.readOnly) continue;
     EXPECT_EQ(dialogs.messages.back().text,
               U"\"gig.crd\" is open read-only, since another copy of Vamplet has it open; save "
               U"your changes under another name with File > Save chord file as....");
-    EXPECT_TRUE(songs.FileChanged);
+    EXPECT_TRUE(songs.FileChanged());
     // The save question saves a read-only file under a new name; onto the file that the other
     // copy holds it refuses, and the collection keeps its name and its change.
     dialogs.answers = {MsgAnswer::Yes};
@@ -235,6 +238,80 @@ TEST(ChordFileLockTest, OpeningRemovesWhatAKilledSaveLeftUnlessAnotherCopyMayBeW
   EXPECT_FALSE(fs::exists(c.dir.path / ".gig.crd.tmp-AbC123"));
   for (const char* stays : {".gig.crd.tmp-xyz789", ".other.crd.tmp-AAAAAA", ".gig.crd.tmp-AbC123.keep"})
     EXPECT_TRUE(fs::exists(c.dir.path / stays)) << stays;
+}
+
+// A restored collection is named after its chord file only as opening that file would allow:
+// read-only, or not at all, when another copy has it open, and never after another program's
+// file.
+TEST(ChordFileLockTest, RestoreTakesTheChecksOfOpeningTheFile) {
+  TwoCopies copies;
+  const Text gig = copies.dir.File("gig.crd");
+  const Text notes = copies.dir.File("notes.txt");
+  WriteBytes(gig, "T:Theirs\r\n");
+  WriteBytes(notes, "Shopping: milk, strings\r\n");
+  ASSERT_TRUE(copies.firstLock.Take(gig));
+  const Text folder = copies.dir.File("recovery");
+  // Left by a copy that died: one collection of each file.
+  for (const Text& original : {gig, notes}) {
+    Settings settings;
+    test::FakeSongDisplay display;
+    test::FakeDialogs dialogs;
+    SongCollection left{settings, display, dialogs};
+    left.NewChordFile();
+    left.Songs[1].Title = U"Recovered";
+    ASSERT_TRUE(RecoveryStore(folder).Autosave(left, original).ok());
+  }
+
+  Settings settings;
+  settings.ProgramDir = FromUtf8(copies.dir.path.string()) + U"/";
+  test::FakeSongDisplay display;
+  test::FakeDialogs dialogs;
+  SongCollection songs{settings, display, dialogs};
+  RecoveryStore store{folder};
+  FileCommands files{songs, settings, dialogs, store};
+  files.UseLock(&copies.secondLock);
+  VirtualClock clock;
+  Autosave autosave{songs, settings, store, clock};
+  RecoveryCommands recovery{songs, settings, dialogs, files, store, autosave};
+  songs.NewChordFile();
+  const auto entryOf = [&](const Text& original) {
+    for (const RecoveryEntry& entry : store.Left())
+      if (entry.original == original) return entry;
+    ADD_FAILURE() << "no entry of " << ToUtf8(original);
+    return RecoveryEntry{};
+  };
+
+  // Cancel on the other copy's question: nothing is restored.
+  dialogs.choiceAnswers = {2};
+  EXPECT_TRUE(recovery.Restore(entryOf(gig)).cancelled());
+  ASSERT_EQ(dialogs.choices.size(), 1u);
+  EXPECT_EQ(songs.Songs[1].Title, U"");
+  EXPECT_EQ(store.Left().size(), 2u);
+  // Read-only: restored under its name, and a save cannot replace the other copy's file.
+  dialogs.choiceAnswers = {0};
+  ASSERT_TRUE(recovery.Restore(entryOf(gig)).ok());
+  EXPECT_EQ(songs.Songs[1].Title, U"Recovered");
+  EXPECT_EQ(settings.ChordFileName, gig);
+  EXPECT_TRUE(files.ReadOnly());
+  files.SaveFile();
+  EXPECT_EQ(ReadBytes(gig), "T:Theirs\r\n");
+
+  // Another program's file: the songs come back without its name, so a save asks for one.
+  dialogs.messages.clear();
+  dialogs.answers = {MsgAnswer::No};
+  ASSERT_TRUE(recovery.Restore(entryOf(notes)).ok());
+  EXPECT_EQ(songs.Songs[1].Title, U"Recovered");
+  EXPECT_EQ(settings.ChordFileName, U"");
+  EXPECT_FALSE(files.ReadOnly());
+  ASSERT_EQ(dialogs.messages.size(), 2u);
+  EXPECT_EQ(dialogs.messages[1].text,
+            U"\"" + notes +
+                U"\" holds no songs in Vamplet's chord format, so the restored songs are not "
+                U"named after it and no save can overwrite it; save them under a name of their "
+                U"own with File > Save chord file as....");
+  files.SaveFile();
+  EXPECT_EQ(dialogs.fileDialogs.back().mode, FileDialogMode::Save);
+  EXPECT_EQ(ReadBytes(notes), "Shopping: milk, strings\r\n");
 }
 
 }  // namespace

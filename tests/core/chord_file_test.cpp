@@ -41,7 +41,7 @@ struct FileFixture {
 
 TEST(ChordFileTest, ReadsTheHeadersAndChartsOfEachSong) {
   FileFixture f;
-  f.songs.FileChanged = true;
+  f.songs.MarkChanged();
   ASSERT_TRUE(
       f.Read("T:Blue song\r\nC: Someone \r\nB:3\r\nQ:96\r\nR:Waltz\r\n.C|F|\r\n\r\nT:Next\r\n"));
 
@@ -60,7 +60,7 @@ TEST(ChordFileTest, ReadsTheHeadersAndChartsOfEachSong) {
   EXPECT_EQ(next.SongText, U"");
   EXPECT_EQ(f.songs.CurrentSong, 1);
   EXPECT_EQ(f.display.title, U"Blue song");
-  EXPECT_FALSE(f.songs.FileChanged);
+  EXPECT_FALSE(f.songs.FileChanged());
   EXPECT_TRUE(f.dialogs.messages.empty());
   EXPECT_EQ(f.dialogs.hourglassChanges, (std::vector<bool>{true, false}));
 }
@@ -152,7 +152,7 @@ TEST(ChordFileTest, HeaderNumbersReadLikeTheFormatAlwaysDid) {
 
 TEST(ChordFileTest, OverflowStopsTheReadKeepsTheSongsAndForgetsTheName) {
   FileFixture f;
-  f.songs.FileChanged = true;
+  f.songs.MarkChanged();
   EXPECT_FALSE(f.Read("T:one\r\n.C|\r\nT:two\r\n.G|\r\nQ:40000\r\nT:three\r\n"));
 
   const Text path = f.dir.File("songs.crd");
@@ -170,7 +170,7 @@ TEST(ChordFileTest, OverflowStopsTheReadKeepsTheSongsAndForgetsTheName) {
   EXPECT_EQ(f.songs.Songs[2].SongText, U".G|\r\n");
   EXPECT_EQ(f.songs.CurrentSong, 1);
   EXPECT_TRUE(f.settings.ChordFileName.empty());
-  EXPECT_TRUE(f.songs.FileChanged);
+  EXPECT_TRUE(f.songs.FileChanged());
   EXPECT_FALSE(f.dialogs.hourglass);
 }
 
@@ -178,7 +178,7 @@ TEST(ChordFileTest, MissingFileKeepsTheCollectionInMemory) {
   FileFixture f;
   f.songs.NewChordFile();
   f.songs.Songs[1].Title = U"kept";
-  f.songs.FileChanged = true;
+  f.songs.MarkChanged();
   f.settings.ChordFileName = f.dir.File("missing.crd");
 
   f.outcome = ReadChordFile(f.songs);
@@ -188,7 +188,7 @@ TEST(ChordFileTest, MissingFileKeepsTheCollectionInMemory) {
             U"Cannot open \"" + f.dir.File("missing.crd") + U"\": No such file or directory.");
   EXPECT_EQ(f.songs.SongCount, 1);
   EXPECT_EQ(f.songs.Songs[1].Title, U"kept");
-  EXPECT_TRUE(f.songs.FileChanged);
+  EXPECT_TRUE(f.songs.FileChanged());
   EXPECT_TRUE(f.settings.ChordFileName.empty());
   EXPECT_FALSE(f.dialogs.hourglass);
 }
@@ -235,7 +235,7 @@ TEST(ChordFileTest, AFileWithoutSongsIsReportedAndCannotBeOverwritten) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     FileFixture f;
-    f.songs.FileChanged = true;
+    f.songs.MarkChanged();
     EXPECT_EQ(f.Read(c.bytes, "other.crd"), !c.reported);
     const Text path = f.dir.File("other.crd");
     EXPECT_EQ(f.outcome.message(),
@@ -244,7 +244,7 @@ TEST(ChordFileTest, AFileWithoutSongsIsReportedAndCannotBeOverwritten) {
                                U"reads ChordPro and iReal Pro."
                          : Text());
     EXPECT_EQ(f.settings.ChordFileName, c.reported ? Text() : path);
-    EXPECT_FALSE(f.songs.FileChanged);
+    EXPECT_FALSE(f.songs.FileChanged());
     EXPECT_EQ(f.songs.SongCount, 1);
     EXPECT_EQ(ReadBytes(path), c.bytes);
   }

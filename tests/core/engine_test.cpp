@@ -10,11 +10,13 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "chordfile/chord_file.h"
+#include "core/safe_file.h"
 #include "engine/headless_seams.h"
 #include "fakes/fake_chart_view.h"
 #include "fakes/fake_dialogs.h"
@@ -186,7 +188,7 @@ TEST_F(ApplicationTest, FirstStartInAnEmptyDirectory) {
   EXPECT_EQ(songDisplay.beats, U"4");
   EXPECT_EQ(songDisplay.tempo, U"120");
   EXPECT_EQ(app.settings().ChordFileName, U"");
-  EXPECT_FALSE(app.songs().FileChanged);
+  EXPECT_FALSE(app.songs().FileChanged());
   // A missing settings file clears all four boxes, whatever their design values.
   EXPECT_FALSE(app.settings().Intro || app.settings().Fill || app.settings().Chords ||
                app.settings().Repeat);
@@ -252,7 +254,7 @@ TEST_F(ApplicationTest, ShutDownAsksFirstThenWritesSettingsThenClosesThePorts) {
   ASSERT_TRUE(WriteSettings(stored).ok());
   Engine& app = Start();
   app.EditSong([&](SongEditor& editor, ValueDrag&) { editor.StyleEdited(U"Swing"); });
-  ASSERT_TRUE(app.songs().FileChanged);
+  ASSERT_TRUE(app.songs().FileChanged());
   dialogs.answers = {MsgAnswer::Yes};
   dialogs.paths = {Dir() + U"/session"};
   fs::remove(songDisplay.settingsFile);
@@ -278,7 +280,7 @@ TEST_F(ApplicationTest, ShutDownAsksFirstThenWritesSettingsThenClosesThePorts) {
   // The next start opens the collection that was saved at exit.
   Engine& next = Start();
   EXPECT_EQ(next.songs().Songs[1].Style, U"Swing");
-  EXPECT_FALSE(next.songs().FileChanged);
+  EXPECT_FALSE(next.songs().FileChanged());
 }
 
 // The window's title follows what the listener is told: once for each change of the file's
@@ -297,7 +299,7 @@ TEST_F(ApplicationTest, TheListenerHearsEachChangeOfTheCollectionStateOnce) {
   dialogs.paths = {Dir() + U"/gig"};
   app.SaveFile();
   EXPECT_EQ(app.settings().ChordFileName, Dir() + U"/gig.crd");
-  EXPECT_FALSE(app.songs().FileChanged);
+  EXPECT_FALSE(app.songs().FileChanged());
   EXPECT_EQ(listener.collectionStateChanges, 3) << "named and saved: told once";
   app.NewFile();
   EXPECT_EQ(listener.collectionStateChanges, 4) << "the file's name went";
@@ -320,7 +322,7 @@ TEST_F(ApplicationTest, TheLastSongShownComesBackAtTheNextStart) {
   const Engine& next = Start();
   EXPECT_EQ(next.songs().CurrentSong, 3);
   EXPECT_EQ(songDisplay.title, U"Three");
-  EXPECT_FALSE(next.songs().FileChanged);
+  EXPECT_FALSE(next.songs().FileChanged());
 
   WriteFile("gig.crd", "T:Three\r\nT:One\r\n");  // edited elsewhere meanwhile
   EXPECT_EQ(Start().songs().CurrentSong, 1);
@@ -383,7 +385,7 @@ TEST_F(ApplicationTest, ShutDownDuringPlaybackStopsTheKeyboardBeforeAsking) {
   ASSERT_TRUE(WriteSettings(stored).ok());
   Engine& app = Start();
   chart.text = test::FakeChartView::Crlf(".C|F|G|C|");
-  app.EditSongs([&](SongCollection& songs) { songs.FileChanged = true; });
+  app.EditSongs([&](SongCollection& songs) { songs.MarkChanged(); });
   clock.StopAt(3000, [&app] { app.Shutdown(); });
   journal.clear();
 
@@ -413,7 +415,7 @@ TEST_F(ApplicationTest, CancelOnTheQuestionKeepsTheProgramRunning) {
 
   EXPECT_EQ(journal, Journal{"message Chord file has been changed, save it?"});
   EXPECT_FALSE(fs::exists(songDisplay.settingsFile));
-  EXPECT_TRUE(app.songs().FileChanged);
+  EXPECT_TRUE(app.songs().FileChanged());
   EXPECT_NE(app.midi().ChordPortHandle(), kClosedHandle);
   // Closing again asks again, and this time the program ends.
   EXPECT_TRUE(app.Shutdown());
@@ -443,7 +445,7 @@ TEST_F(ApplicationTest, SessionSaveKeepsTheEditsAndSettingsAndAsksOnlyWhenAllowe
     EXPECT_FALSE(app.ShuttingDown());
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "quit"), 0);
     EXPECT_TRUE(Midi().CallsOf("Close").empty());
-    EXPECT_TRUE(app.songs().FileChanged);
+    EXPECT_TRUE(app.songs().FileChanged());
   }
 }
 
@@ -458,6 +460,43 @@ TEST_F(ApplicationTest, ShutDownWithoutInteractionKeepsARecoveryCopyTheNextStart
   ASSERT_EQ(offered.size(), 1u);
   EXPECT_EQ(offered[0].Name(), U"Untitled");
   EXPECT_EQ(test::ReadBytes(offered[0].path).substr(0, 11), "T:Unsaved\r\n");
+}
+
+// Whatever control changes the song, the edit reaches the recovery file: a crash right after
+// it loses nothing.
+TEST_F(ApplicationTest, EveryKindOfEditReachesTheRecoveryFile) {
+  struct Case {
+    const char* name;
+    std::function<void(Engine&)> edit;
+    std::string line;  // what the recovery file then holds
+  };
+  const Case cases[] = {
+      {"a typed tempo",
+       [](Engine& app) {
+         app.EditSong([](SongEditor&, ValueDrag& drag) { EXPECT_TRUE(drag.EnterTempo(150)); });
+       },
+       "Q:150\r\n"},
+      {"the remote control's tempo up",
+       [](Engine& app) { EXPECT_TRUE(app.RunRemoteAction(RemoteAction::TempoUp)); }, "Q:125\r\n"},
+      {"a beats step",
+       [](Engine& app) { app.EditSong([](SongEditor&, ValueDrag& drag) { drag.StepBeats(-1); }); },
+       "B:3\r\n"},
+      {"a typed title",
+       [](Engine& app) {
+         app.EditSong([](SongEditor& editor, ValueDrag&) { editor.TitleEdited(U"Typed"); });
+       },
+       "T:Typed\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine& app = Start();
+    c.edit(app);
+    EXPECT_TRUE(app.songs().FileChanged());
+    for (const double end = clock.Now() + kAutosaveIntervalMs; clock.Now() < end;)
+      clock.WaitUntil(clock.Now() + app.PollAutosave());
+    ASSERT_TRUE(app.recovery().HasAutosave());
+    EXPECT_NE(test::ReadBytes(app.recovery().AutosavePath()).find(c.line), std::string::npos);
+  }
 }
 
 // A copy that died after an edit of chords.crd; the next start offers its collection.
@@ -484,7 +523,7 @@ TEST_F(ApplicationTest, StartUpOffersALeftOverCollectionAndRestoreNamesItAfterIt
   ASSERT_TRUE(restored.ok());
   EXPECT_EQ(app.songs().Songs[1].Title, U"Edited");
   EXPECT_EQ(songDisplay.title, U"Edited");
-  EXPECT_TRUE(app.songs().FileChanged);
+  EXPECT_TRUE(app.songs().FileChanged());
   EXPECT_EQ(app.settings().ChordFileName, Dir() + U"/chords.crd");
   // The collection moved into this copy's own recovery file; nothing is left over.
   EXPECT_FALSE(fs::exists(ToUtf8(offered[0].path)));
@@ -560,6 +599,74 @@ TEST_F(ApplicationTest, AnAutosaveThatCannotBeWrittenIsToldOnce) {
   EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Warning);
 }
 
+// The disk is full: the chord file cannot be saved, and no copy can be kept anywhere. The
+// command that asked stops instead of losing the songs, and the autosave written before stays.
+TEST_F(ApplicationTest, WhenNothingCanBeWrittenTheProgramStaysOpenWithTheSongs) {
+  WriteFile("chords.crd", "T:On disk\r\n");
+  Settings stored;
+  stored.ProgramDir = Dir() + U"/";
+  stored.ChordFileName = Dir() + U"/chords.crd";
+  ASSERT_TRUE(WriteSettings(stored).ok());
+  const std::pair<const char*, std::function<void(Engine&)>> commands[] = {
+      {"quit", [](Engine& app) { EXPECT_FALSE(app.Shutdown()); }},
+      {"new", [](Engine& app) { app.NewFile(); }},
+      {"open", [](Engine& app) { app.OpenFile(); }},
+  };
+  for (const auto& [name, command] : commands) {
+    SCOPED_TRACE(name);
+    Engine& app = Start();
+    app.EditSong([&](SongEditor& editor, ValueDrag&) { editor.TitleEdited(U"Typed"); });
+    ASSERT_TRUE(app.WriteRecoveryNow().ok());
+    const Text autosave = app.recovery().AutosavePath();
+    {
+      const FullDiskForTests full({FromUtf8(fs::temp_directory_path().string()), Dir()});
+      dialogs.messages.clear();
+      dialogs.answers = {MsgAnswer::Yes};
+      dialogs.paths = {Dir() + U"/chords.crd"};
+      command(app);
+      ASSERT_EQ(dialogs.messages.size(), 2u);
+      EXPECT_EQ(dialogs.messages[1].text,
+                U"Cannot save \"" + Dir() + U"/chords.crd\": the disk that holds \"" + Dir() +
+                    U"/\" is full (No space left on device). No copy could be written to the "
+                    U"recovery folder or the temporary folder either, so Vamplet stays open with "
+                    U"your changes: free some disk space and save again, or save under another "
+                    U"name with File > Save chord file as....");
+    }
+    EXPECT_FALSE(app.ShuttingDown());
+    EXPECT_EQ(journal.back(), "message " + ToUtf8(dialogs.messages[1].text)) << "no quit";
+    EXPECT_EQ(dialogs.fileDialogs.size(), 0u) << "Open stopped before its file dialog";
+    EXPECT_EQ(app.songs().Songs[1].Title, U"Typed");
+    EXPECT_TRUE(app.songs().FileChanged());
+    EXPECT_EQ(test::ReadBytes(autosave).substr(0, 9), "T:Typed\r\n");
+    EXPECT_EQ(test::ReadBytes(Dir() + U"/chords.crd"), "T:On disk\r\n");
+    dialogs.fileDialogs.clear();
+  }
+
+  // Only the data folder is full: the copy goes to the recovery folder, and the message says
+  // which disk to free and where the songs are.
+  Engine& app = Start();
+  app.EditSong([&](SongEditor& editor, ValueDrag&) { editor.TitleEdited(U"Typed"); });
+  {
+    const FullDiskForTests full({Dir() + U"/chords.crd"});
+    dialogs.messages.clear();
+    dialogs.answers = {MsgAnswer::Yes};
+    EXPECT_TRUE(app.Shutdown());
+  }
+  ASSERT_EQ(dialogs.messages.size(), 2u);
+  const Text failure = dialogs.messages[1].text;
+  EXPECT_TRUE(failure.starts_with(U"Cannot save \"" + Dir() + U"/chords.crd\": the disk that holds \"" +
+                                  Dir() + U"/\" is full (No space left on device). A copy of the "
+                                  U"songs went to the recovery folder as \"" + RecoveryFolder() + U"/"))
+      << ToUtf8(failure);
+  EXPECT_TRUE(failure.ends_with(U"\"; the next start offers it.")) << ToUtf8(failure);
+  Start();
+  const auto kept = std::find_if(offered.begin(), offered.end(), [](const RecoveryEntry& e) {
+    return e.kind == RecoveryKind::FailedSave;
+  });
+  ASSERT_NE(kept, offered.end());
+  EXPECT_EQ(test::ReadBytes(kept->path).substr(0, 9), "T:Typed\r\n");
+}
+
 TEST_F(ApplicationTest, ALeftOverCollectionIsSavedElsewhereOrDiscardedOnlyWhenChosen) {
   for (const bool saveAs : {true, false}) {
     SCOPED_TRACE(saveAs ? "save as" : "discard");
@@ -581,6 +688,10 @@ TEST_F(ApplicationTest, ALeftOverCollectionIsSavedElsewhereOrDiscardedOnlyWhenCh
     };
     EXPECT_TRUE(decide().cancelled());
     ASSERT_EQ(app.recovery().Left().size(), 1u);
+    // Enter on the question keeps the songs: No is its default, as for Delete song.
+    if (!saveAs) {
+      EXPECT_EQ(dialogs.messages.back().buttons, MsgButtons::YesNoDefaultNo);
+    }
 
     dialogs.answers = {MsgAnswer::Yes};
     dialogs.paths = {target};
@@ -592,7 +703,7 @@ TEST_F(ApplicationTest, ALeftOverCollectionIsSavedElsewhereOrDiscardedOnlyWhenCh
     }
     // The collection on display was not touched.
     EXPECT_EQ(app.songs().Songs[1].Title, U"");
-    EXPECT_FALSE(app.songs().FileChanged);
+    EXPECT_FALSE(app.songs().FileChanged());
     app.Shutdown();
   }
 }
@@ -676,7 +787,7 @@ TEST_F(ApplicationTest, FingeringAndTextSizeMenus) {
   EXPECT_EQ(app.settings().Fingering, Fingering::ThreeFingerInverted);
   app.ChooseFingering(Fingering::SingleFingerRoland);
   EXPECT_EQ(app.settings().Fingering, Fingering::SingleFingerRoland);
-  EXPECT_FALSE(app.songs().FileChanged);
+  EXPECT_FALSE(app.songs().FileChanged());
 
   journal.clear();
   app.ChooseTextSize(4);

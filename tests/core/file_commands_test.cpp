@@ -37,7 +37,7 @@ struct CommandsFixture {
     settings.ProgramDir = FromUtf8(dir.path.string()) + U"/";
     songs.NewChordFile();
     songs.Songs[1].Title = title;
-    songs.FileChanged = true;
+    songs.MarkChanged();
   }
 
   Text SongFile(const std::string& name, const std::string& bytes) {
@@ -54,21 +54,21 @@ struct CommandsFixture {
 
 TEST(FileCommandsTest, NewAsksOnlyAboutAChangedCollection) {
   CommandsFixture f;
-  f.songs.FileChanged = false;
+  f.songs.MarkUnchanged();
   f.settings.ChordFileName = f.dir.File("old.crd");
   f.commands.NewFile();
   EXPECT_EQ(f.Questions(), 0);
   EXPECT_EQ(f.songs.Songs[1].Title, U"");
   EXPECT_TRUE(f.settings.ChordFileName.empty());
 
-  f.songs.FileChanged = true;
+  f.songs.MarkChanged();
   f.commands.NewFile();  // answered No
   ASSERT_EQ(f.Questions(), 1);
   EXPECT_EQ(f.dialogs.messages[0].buttons, MsgButtons::YesNoCancel);
   EXPECT_EQ(f.dialogs.messages[0].icon, MsgIcon::Question);
   EXPECT_TRUE(f.dialogs.fileDialogs.empty());
   EXPECT_EQ(f.songs.SongCount, 1);
-  EXPECT_TRUE(f.songs.FileChanged);
+  EXPECT_TRUE(f.songs.FileChanged());
 
   f.commands.NewFile();
   EXPECT_EQ(f.Questions(), 2);
@@ -81,7 +81,7 @@ TEST(FileCommandsTest, YesSavesUnderTheNameOrAsksForOne) {
   named.commands.NewFile();
   EXPECT_TRUE(named.dialogs.fileDialogs.empty());
   EXPECT_EQ(ReadBytes(named.dir.File("named.crd")).substr(0, 9), "T:typed\r\n");
-  EXPECT_FALSE(named.songs.FileChanged);
+  EXPECT_FALSE(named.songs.FileChanged());
 
   CommandsFixture unnamed;
   unnamed.settings.ChordFileDir = U"  " + FromUtf8(unnamed.dir.path.string()) + U" ";
@@ -120,7 +120,7 @@ TEST(FileCommandsTest, ChosenFileNameGetsTheExtensionOnlyWithoutAnyDot) {
     f.commands.SaveFileAs();
     EXPECT_EQ(f.settings.ChordFileName, base + U"/" + FromUtf8(c.saved));
     EXPECT_TRUE(fs::is_regular_file(f.dir.path / c.saved));
-    EXPECT_FALSE(f.songs.FileChanged);
+    EXPECT_FALSE(f.songs.FileChanged());
   }
 }
 
@@ -130,20 +130,20 @@ TEST(FileCommandsTest, CancelledSaveDialogWritesNothingAndCancelsTheCommand) {
   f.commands.NewFile();
   EXPECT_EQ(f.dialogs.fileDialogs.size(), 1u);
   EXPECT_TRUE(f.settings.ChordFileName.empty());
-  EXPECT_TRUE(f.songs.FileChanged);
+  EXPECT_TRUE(f.songs.FileChanged());
   EXPECT_EQ(f.songs.Songs[1].Title, U"typed");
   EXPECT_TRUE(fs::is_empty(f.dir.path));
   EXPECT_EQ(f.dialogs.messages.size(), 1u);
 
   f.commands.SaveFileAs();
-  EXPECT_TRUE(f.songs.FileChanged);
+  EXPECT_TRUE(f.songs.FileChanged());
   EXPECT_EQ(f.dialogs.messages.size(), 1u);
 }
 
 TEST(FileCommandsTest, SaveAsksForANameOnlyWhenThereIsNone) {
   CommandsFixture f;
   f.settings.ChordFileName = f.dir.File("a.crd");
-  f.songs.FileChanged = false;
+  f.songs.MarkUnchanged();
   f.commands.SaveFile();
   EXPECT_TRUE(f.dialogs.fileDialogs.empty());
   EXPECT_TRUE(fs::is_regular_file(f.dir.path / "a.crd"));
@@ -164,7 +164,7 @@ TEST(FileCommandsTest, FailedSaveKeepsTheChangeAndTheOldFile) {
   ASSERT_EQ(f.dialogs.messages.size(), 1u);
   EXPECT_EQ(f.dialogs.messages[0].text,
             U"Cannot save \"" + f.dir.File("taken.crd") + U"\": Is a directory.");
-  EXPECT_TRUE(f.songs.FileChanged);
+  EXPECT_TRUE(f.songs.FileChanged());
   EXPECT_TRUE(fs::is_directory(f.dir.path / "taken.crd"));
 }
 
@@ -186,15 +186,16 @@ TEST(FileCommandsTest, FailedSaveFromTheQuestionLeavesARecoveryFileFirst) {
   ASSERT_EQ(f.dialogs.messages.size(), 2u);
   EXPECT_EQ(f.dialogs.messages[1].text, U"Cannot save \"" + f.dir.File("gone/x.crd") +
                                             U"\": No such file or directory. "
-                                            U"The songs were saved to \"" +
-                                            recovery + U"\" instead.");
+                                            U"A copy of the songs went to the recovery folder "
+                                            U"as \"" +
+                                            recovery + U"\"; the next start offers it.");
   EXPECT_EQ(f.songs.Songs[1].Title, U"") << "the command went on";
   // The songs are safe in the copy; the new, empty collection holds nothing to save.
-  EXPECT_FALSE(f.songs.FileChanged);
+  EXPECT_FALSE(f.songs.FileChanged());
 
   // A second failure in the same second must not overwrite the first copy.
   f.songs.Songs[1].Title = U"second";
-  f.songs.FileChanged = true;
+  f.songs.MarkChanged();
   f.settings.ChordFileName = f.dir.File("gone/x.crd");
   f.dialogs.answers = {MsgAnswer::Yes};
   f.commands.SongWindowUnload();
@@ -223,7 +224,7 @@ TEST(FileCommandsTest, OpenAsksFirstThenReadsTheChosenFile) {
   EXPECT_EQ(f.songs.Songs[1].Title, U"read");
   EXPECT_EQ(f.settings.ChordFileName, path);
   EXPECT_EQ(f.settings.ChordFileDir, FromUtf8(f.dir.path.string()) + U"/");
-  EXPECT_FALSE(f.songs.FileChanged);
+  EXPECT_FALSE(f.songs.FileChanged());
 }
 
 TEST(FileCommandsTest, OpenCancelledOrNotFoundKeepsTheCollection) {
@@ -241,7 +242,7 @@ TEST(FileCommandsTest, OpenCancelledOrNotFoundKeepsTheCollection) {
   EXPECT_EQ(f.settings.ChordFileName, typed);
   EXPECT_EQ(f.settings.ChordFileDir, U"/start/");
   EXPECT_EQ(f.songs.Songs[1].Title, U"typed");
-  EXPECT_TRUE(f.songs.FileChanged);
+  EXPECT_TRUE(f.songs.FileChanged());
   EXPECT_EQ(f.dialogs.fileDialogs[1].initialDir, U"/start/");
 }
 
@@ -261,7 +262,7 @@ TEST(FileCommandsTest, CancelOnTheQuestionKeepsEverythingAsItWas) {
     EXPECT_TRUE(f.dialogs.fileDialogs.empty());
     EXPECT_EQ(f.songs.Songs[1].Title, U"typed");
     EXPECT_EQ(f.settings.ChordFileName, f.dir.File("keep.crd"));
-    EXPECT_TRUE(f.songs.FileChanged);
+    EXPECT_TRUE(f.songs.FileChanged());
     EXPECT_TRUE(fs::is_empty(f.dir.path));
   }
 }
@@ -273,7 +274,7 @@ TEST(FileCommandsTest, ClosingTheSongWindowAsksOnlyAboutAChange) {
   EXPECT_EQ(f.Questions(), 1);
   EXPECT_FALSE(fs::exists(f.dir.path / "keep.crd"));
 
-  f.songs.FileChanged = false;
+  f.songs.MarkUnchanged();
   EXPECT_TRUE(f.commands.SongWindowUnload());
   EXPECT_EQ(f.Questions(), 1);
 }

@@ -289,7 +289,7 @@ TEST(InterchangeTest, ImportAddsTheSongsAfterTheCollectionAndMarksItChanged) {
   EXPECT_EQ(c.songs.Songs[2].Title, U"Odd Spellings");
   EXPECT_EQ(c.songs.Songs[5].Title, U"Third");
   EXPECT_EQ(c.songs.CurrentSong, 3);
-  EXPECT_TRUE(c.songs.FileChanged);
+  EXPECT_TRUE(c.songs.FileChanged());
   // One report box for each file: the count, then the details.
   ASSERT_EQ(c.dialogs.messages.size(), 2u);
   EXPECT_EQ(c.dialogs.messages[0].text.substr(0, 55),
@@ -313,14 +313,14 @@ TEST(InterchangeTest, AFailedImportLeavesTheCollectionAsItWas) {
   c.dialogs.paths.push_back(Fixture("junk.pro"));
   ImportChartsCommand(c.songs, c.folder);
   EXPECT_EQ(c.songs.SongCount, 1);
-  EXPECT_FALSE(c.songs.FileChanged);
+  EXPECT_FALSE(c.songs.FileChanged());
   ASSERT_EQ(c.dialogs.messages.size(), 1u);
   EXPECT_NE(c.dialogs.messages[0].text.find(U"is not a text file"), Text::npos);
 
   c.dialogs.messages.clear();
   ImportChartsCommand(c.songs, c.folder);  // cancelled
   EXPECT_TRUE(c.dialogs.messages.empty());
-  EXPECT_FALSE(c.songs.FileChanged);
+  EXPECT_FALSE(c.songs.FileChanged());
 }
 
 TEST(InterchangeTest, ExportWritesChordProThatImportsAsTheSameSongs) {

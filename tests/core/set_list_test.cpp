@@ -94,7 +94,7 @@ TEST(SetListTest, TheSetListIsSavedWithTheChordFileAndLosesDeletedSongs) {
   // OK in the set list dialog writes nothing by itself; it is a change of the collection.
   rig.engine.ChangeSetList({U"Zugabe", U"Bye", U"Zugabe"});
   EXPECT_EQ(ReadBytes(setListFile), "Bye\nZugabe\nBye\n");
-  EXPECT_TRUE(rig.engine.songs().FileChanged);
+  EXPECT_TRUE(rig.engine.songs().FileChanged());
 
   // A deleted song leaves the set list, every entry of it; a title that another song still
   // holds stays.
@@ -110,7 +110,7 @@ TEST(SetListTest, TheSetListIsSavedWithTheChordFileAndLosesDeletedSongs) {
 
   rig.engine.SaveFile();
   EXPECT_EQ(ReadBytes(setListFile), "Zugabe\nZugabe\n");
-  EXPECT_FALSE(rig.engine.songs().FileChanged);
+  EXPECT_FALSE(rig.engine.songs().FileChanged());
   // A save without a change of the set list leaves its file as it is.
   WriteBytes(setListFile, "edited elsewhere\n");
   rig.engine.EditSong([&](SongEditor& editor, ValueDrag&) { editor.TitleEdited(U"Renamed"); });

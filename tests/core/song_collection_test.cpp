@@ -33,7 +33,7 @@ TEST(SongCollectionTest, NewChordFileStartsOneEmptySongAndKeepsFileChanged) {
   f.Fill(250);
   f.settings.ChordFileName = U"/songs/old.crd";
   f.songs.Encoding = TextEncoding::Windows1252;
-  f.songs.FileChanged = true;
+  f.songs.MarkChanged();
   const int discards = f.display.discards;
 
   f.songs.NewChordFile();
@@ -47,7 +47,7 @@ TEST(SongCollectionTest, NewChordFileStartsOneEmptySongAndKeepsFileChanged) {
   EXPECT_EQ(song.Beats, 4);
   EXPECT_EQ(song.Tempo, 120);
   EXPECT_TRUE(f.settings.ChordFileName.empty());
-  EXPECT_TRUE(f.songs.FileChanged);
+  EXPECT_TRUE(f.songs.FileChanged());
   EXPECT_EQ(f.songs.Encoding, TextEncoding::Utf8);
   EXPECT_EQ(f.display.discards, discards + 1);
   EXPECT_EQ(f.display.title, U"");
@@ -57,7 +57,7 @@ TEST(SongCollectionTest, NewChordFileStartsOneEmptySongAndKeepsFileChanged) {
 TEST(SongCollectionTest, AddSongGrowsByHundredKeepingEveryRecord) {
   CollectionFixture f;
   f.Fill(100);
-  f.songs.FileChanged = false;
+  f.songs.MarkUnchanged();
   ASSERT_EQ(f.songs.SongCapacity, 100);
 
   EXPECT_TRUE(f.songs.AddSong());
@@ -69,7 +69,7 @@ TEST(SongCollectionTest, AddSongGrowsByHundredKeepingEveryRecord) {
   for (int i = 1; i <= 100; ++i) ASSERT_EQ(f.songs.Songs[i].Title, NumberText(i));
   EXPECT_EQ(f.songs.Songs[101].Title, U"");
   EXPECT_EQ(f.songs.Songs[101].Tempo, 120);
-  EXPECT_TRUE(f.songs.FileChanged);
+  EXPECT_TRUE(f.songs.FileChanged());
   EXPECT_EQ(f.display.calls.back(), U"Focus");
 }
 
@@ -80,7 +80,7 @@ TEST(SongCollectionTest, AddSongToFullCollectionTellsTheUserAndChangesNothing) {
   f.songs.SongCapacity = kMaxSongCapacity;
   f.songs.SongCount = kMaxSongCapacity;
   f.songs.CurrentSong = 5;
-  f.songs.FileChanged = false;
+  f.songs.MarkUnchanged();
   const int discards = f.display.discards;
 
   EXPECT_FALSE(f.songs.AddSong());
@@ -91,7 +91,7 @@ TEST(SongCollectionTest, AddSongToFullCollectionTellsTheUserAndChangesNothing) {
   EXPECT_EQ(f.songs.SongCount, kMaxSongCapacity);
   EXPECT_EQ(f.songs.SongCapacity, kMaxSongCapacity);
   EXPECT_EQ(f.songs.CurrentSong, 5);
-  EXPECT_FALSE(f.songs.FileChanged);
+  EXPECT_FALSE(f.songs.FileChanged());
   EXPECT_EQ(f.display.discards, discards);
   EXPECT_FALSE(f.songs.Grow());
 }
@@ -116,14 +116,14 @@ TEST(SongCollectionTest, DeleteSongMovesToTheNextRemainingSong) {
     CollectionFixture f;
     f.Fill(c.count, c.deleted);
     f.songs.CurrentSong = static_cast<int16_t>(c.current);
-    f.songs.FileChanged = false;
+    f.songs.MarkUnchanged();
 
     f.songs.DeleteSong();
 
     EXPECT_EQ(f.songs.CurrentSong, c.expectedCurrent);
     EXPECT_EQ(f.songs.SongCount, c.expectedCount);
     EXPECT_FALSE(f.songs.Current()->Deleted);
-    EXPECT_TRUE(f.songs.FileChanged);
+    EXPECT_TRUE(f.songs.FileChanged());
     EXPECT_EQ(f.display.title, f.songs.Current()->Title);
   }
 }
@@ -152,7 +152,7 @@ TEST(SongCollectionTest, ShowSongWritesTheBoxesInOrderThenFocusesTheTitle) {
   SongRecord& song = f.songs.Songs[1];
   song = {U"Title", U"Composer", -3, 32767, U"Style", U"Info", U".C|\r\nla", false, 0};
   f.display.calls.clear();
-  f.songs.FileChanged = false;
+  f.songs.MarkUnchanged();
 
   f.songs.ShowSong();
 
@@ -162,7 +162,7 @@ TEST(SongCollectionTest, ShowSongWritesTheBoxesInOrderThenFocusesTheTitle) {
   EXPECT_EQ(f.display.beats, U"-3");
   EXPECT_EQ(f.display.tempo, U"32767");
   EXPECT_EQ(f.display.song, U".C|\r\nla");
-  EXPECT_FALSE(f.songs.FileChanged);
+  EXPECT_FALSE(f.songs.FileChanged());
 }
 
 TEST(SongCollectionTest, WithoutSongsOnlyAddSongDoesAnything) {
@@ -172,7 +172,7 @@ TEST(SongCollectionTest, WithoutSongsOnlyAddSongDoesAnything) {
   f.songs.DeleteSong();
   f.songs.ClearSong(1);
   EXPECT_TRUE(f.display.calls.empty());
-  EXPECT_FALSE(f.songs.FileChanged);
+  EXPECT_FALSE(f.songs.FileChanged());
 
   EXPECT_TRUE(f.songs.AddSong());
   EXPECT_EQ(f.songs.SongCount, 1);

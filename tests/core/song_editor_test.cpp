@@ -53,7 +53,7 @@ struct EditorFixture {
       songs.Songs[i].Title = t;
       songs.Songs[i].Deleted = Text(t) == U"-";
     }
-    songs.FileChanged = false;
+    songs.MarkUnchanged();
   }
 };
 
@@ -85,7 +85,7 @@ TEST(SongEditorTest, EachBoxMarksChangesByExactComparison) {
       f.Songs({U"song"});
       f.songs.Songs[1].*box.field = edit.before;
       (f.editor.*box.handler)(edit.box);
-      EXPECT_EQ(f.songs.FileChanged, edit.changed);
+      EXPECT_EQ(f.songs.FileChanged(), edit.changed);
       EXPECT_EQ(f.songs.Songs[1].*box.field, edit.box);
     }
   }
@@ -106,7 +106,7 @@ TEST(SongEditorTest, ShowingAnotherSongThroughTheBoxesLeavesFileChangedAlone) {
   f.songs.Songs[1] = {U"one", U"me", 3, 90, U"Waltz", U"x", U".C|", false, 0};
   f.songs.CurrentSong = 1;
   f.songs.ShowSong();
-  EXPECT_FALSE(f.songs.FileChanged);
+  EXPECT_FALSE(f.songs.FileChanged());
   EXPECT_EQ(f.songs.Songs[2].Title, U"two");
   EXPECT_EQ(f.songs.Songs[1].Style, U"Waltz");
 }
@@ -116,7 +116,7 @@ TEST(SongEditorTest, EditsWithoutAnySongDoNothing) {
   f.editor.TitleEdited(U"typed");
   f.editor.ChartEdited(U"typed");
   f.editor.DeleteSong();
-  EXPECT_FALSE(f.songs.FileChanged);
+  EXPECT_FALSE(f.songs.FileChanged());
   EXPECT_EQ(f.songs.SongCount, 0);
   EXPECT_TRUE(f.editor.BuildSongList().empty());
 }
@@ -132,13 +132,13 @@ TEST(SongEditorTest, DeletingASongThatHoldsAnythingAsksFirst) {
   EXPECT_EQ(f.dialogs.messages[0].buttons, MsgButtons::YesNoDefaultNo);
   EXPECT_FALSE(f.songs.Songs[1].Deleted);
   EXPECT_EQ(f.songs.CurrentSong, 1);
-  EXPECT_FALSE(f.songs.FileChanged);
+  EXPECT_FALSE(f.songs.FileChanged());
 
   f.dialogs.answers = {MsgAnswer::Yes};
   f.editor.DeleteSong();
   EXPECT_TRUE(f.songs.Songs[1].Deleted);
   EXPECT_EQ(f.songs.CurrentSong, 2);
-  EXPECT_TRUE(f.songs.FileChanged);
+  EXPECT_TRUE(f.songs.FileChanged());
 }
 
 TEST(SongEditorTest, SongMenuAddsAndDeletesAnEmptySongWithoutAsking) {
@@ -151,7 +151,7 @@ TEST(SongEditorTest, SongMenuAddsAndDeletesAnEmptySongWithoutAsking) {
   EXPECT_TRUE(f.songs.Songs[3].Deleted);
   EXPECT_EQ(f.songs.CurrentSong, 1);
   EXPECT_TRUE(f.dialogs.messages.empty());
-  EXPECT_TRUE(f.songs.FileChanged);
+  EXPECT_TRUE(f.songs.FileChanged());
 }
 
 TEST(SongEditorTest, SongListIsSortedIgnoringCaseWithoutDeletedSongs) {

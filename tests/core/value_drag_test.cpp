@@ -51,7 +51,7 @@ TEST_P(ValueDragMoveTest, MoveSetsFieldCaptionAndFileChanged) {
     EXPECT_EQ(song().Beats, c.expected);
     EXPECT_EQ(display.beats, NumberText(c.expected));
   }
-  EXPECT_TRUE(songs.FileChanged);
+  EXPECT_TRUE(songs.FileChanged());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -79,7 +79,7 @@ TEST_F(ValueDragTest, PressRecordsStateAndChangesNothing) {
   EXPECT_EQ(drag.DragStartY, 77.5f);
   EXPECT_EQ(drag.DragStartValue, 300);
   EXPECT_EQ(song().Tempo, 300);
-  EXPECT_FALSE(songs.FileChanged);
+  EXPECT_FALSE(songs.FileChanged());
   EXPECT_TRUE(display.calls.empty());
 
   drag.EndTempoDrag(77.5f);
@@ -96,7 +96,7 @@ TEST_F(ValueDragTest, MovesWithoutAnActiveDragOfThatLabelDoNothing) {
   drag.MoveBeatsDrag(0);  // after the release
   EXPECT_EQ(song().Tempo, 120);
   EXPECT_EQ(song().Beats, 4);
-  EXPECT_FALSE(songs.FileChanged);
+  EXPECT_FALSE(songs.FileChanged());
   EXPECT_TRUE(display.calls.empty());
 }
 
@@ -109,7 +109,7 @@ TEST_F(ValueDragTest, ValueFollowsWholeDistanceFromThePress) {
   drag.MoveTempoDrag(1000);
   EXPECT_EQ(song().Tempo, 120);
   EXPECT_EQ(display.tempo, U"120");
-  EXPECT_TRUE(songs.FileChanged);
+  EXPECT_TRUE(songs.FileChanged());
 }
 
 TEST_F(ValueDragTest, MoveWritesTheSongCurrentAtTheMove) {
@@ -135,7 +135,7 @@ TEST_F(ValueDragTest, KeyStepsMoveLikeADragAndStopAtTheSameLimits) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.start + c.steps);
-    songs.FileChanged = false;
+    songs.MarkUnchanged();
     if (c.field == Field::Tempo) {
       song().Tempo = c.start;
       drag.StepTempo(c.steps);
@@ -147,7 +147,7 @@ TEST_F(ValueDragTest, KeyStepsMoveLikeADragAndStopAtTheSameLimits) {
       EXPECT_EQ(song().Beats, c.expected);
       EXPECT_EQ(display.beats, NumberText(c.expected));
     }
-    EXPECT_TRUE(songs.FileChanged);
+    EXPECT_TRUE(songs.FileChanged());
     EXPECT_FALSE(drag.Dragging);
   }
   // A key during a mouse drag leaves the drag alone.
@@ -175,11 +175,11 @@ TEST_F(ValueDragTest, ATypedTempoTakesEveryTempoThatPlays) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
     song().Tempo = 120;
-    songs.FileChanged = false;
+    songs.MarkUnchanged();
     display.tempo.clear();
     EXPECT_EQ(drag.EnterTempo(c.typed), c.taken);
     EXPECT_EQ(song().Tempo, c.tempo);
-    EXPECT_EQ(songs.FileChanged, c.changed);
+    EXPECT_EQ(songs.FileChanged(), c.changed);
     EXPECT_EQ(display.tempo, c.taken ? NumberText(c.tempo) : Text());
   }
   // The keys keep their arithmetic from a typed tempo beyond the drag's range.
@@ -195,7 +195,7 @@ TEST_F(ValueDragTest, EmptyCollectionIgnoresTheDrag) {
   drag.BeginBeatsDrag(100);
   drag.MoveBeatsDrag(0);
   EXPECT_FALSE(drag.Dragging);
-  EXPECT_FALSE(songs.FileChanged);
+  EXPECT_FALSE(songs.FileChanged());
   EXPECT_TRUE(display.calls.empty());
 }
 

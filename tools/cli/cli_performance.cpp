@@ -49,7 +49,7 @@ int CliPerformance::Load() {
     if (givenSongs_) {
       songs.ResetForRead();
       AddImportedSongs(songs, *givenSongs_);
-      songs.FileChanged = false;
+      songs.MarkUnchanged();
     } else {
       read = ReadChordFile(songs, kCliReadAdvice);
     }
