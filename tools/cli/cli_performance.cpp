@@ -89,7 +89,7 @@ void CliPerformance::ClosePorts() {
 }
 
 bool CliPerformance::Play() {
-  const Outcome played = recording_.Play(options_.selStart, options_.selLength);
+  const Outcome played = recording_.Play(options_.selStart, options_.selLength, stream_);
   if (played.failed()) std::fprintf(stderr, "vamplet-cli: %s\n", ToUtf8(played.message()).c_str());
   return played.ok();
 }
