@@ -108,7 +108,8 @@ int OpenWindow(const Case& c, int argc, char** argv) {
   return 0;
 }
 
-// Runs `args` as a child process with a time limit, its output dropped unless `printed`; its
+// Runs `args` as a child process with a time limit, its output and errors dropped unless
+// `printed`; its
 // peak resident memory in kB and its run time, or false when it did not end in time or failed.
 bool RunChild(const std::vector<std::string>& args, bool printed, long& peakKb, double& seconds) {
   std::fflush(stdout);
@@ -118,7 +119,9 @@ bool RunChild(const std::vector<std::string>& args, bool printed, long& peakKb, 
     std::vector<char*> argv;
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
-    if (!printed && !std::freopen("/dev/null", "w", stdout)) _exit(127);
+    if (!printed && (!std::freopen("/dev/null", "w", stdout) ||
+                     !std::freopen("/dev/null", "w", stderr)))
+      _exit(127);
     execv(argv[0], argv.data());
     _exit(127);
   }
