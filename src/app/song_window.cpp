@@ -63,6 +63,24 @@ class LeaveOnCtrlTab : public QObject {
   QWidget* box_;
 };
 
+// Qt looks for a word boundary across the whole of an unbroken run before it breaks a line
+// inside it, for every line it lays out: a run of thousands of characters takes minutes. A
+// chart holding a run longer than any box is wide wraps anywhere instead, which lays out in
+// one pass and shows the same lines wherever the words are shorter than the box.
+constexpr qsizetype kLongestWrappedWord = 1000;
+
+QTextOption::WrapMode WrapFor(const QString& box) {
+  qsizetype run = 0;
+  for (const QChar c : box) {
+    if (c == u' ' || c == u'\t' || c == u'\n') {
+      run = 0;
+    } else if (++run > kLongestWrappedWord) {
+      return QTextOption::WrapAnywhere;
+    }
+  }
+  return QTextOption::WrapAtWordBoundaryOrAnywhere;
+}
+
 }  // namespace
 
 SongWindow::SongWindow(TwipScale scale, QWidget* parent) : QMdiSubWindow(parent), scale_(scale) {
@@ -112,7 +130,13 @@ void SongWindow::SetSongText(const Text& chart) {
   }
   chart_ = chart;
   shown_ = box;
+  FitWrapTo(box);
   Song->setPlainText(box);
+}
+
+void SongWindow::FitWrapTo(const QString& box) {
+  const QTextOption::WrapMode wrap = WrapFor(box);
+  if (Song->wordWrapMode() != wrap) Song->setWordWrapMode(wrap);
 }
 
 void SongWindow::BoxChanged() {
@@ -120,6 +144,7 @@ void SongWindow::BoxChanged() {
   if (box != shown_) {
     chart_ = ToCoreText(box);
     shown_ = box;
+    FitWrapTo(box);
   }
   if (onChange) onChange(chart_);
 }

@@ -52,6 +52,8 @@ class SongWindow : public QMdiSubWindow, public ChartView {
 
  private:
   void BoxChanged();
+  // Word wrap, or wrapping anywhere when the text holds a word far wider than the box.
+  void FitWrapTo(const QString& box);
 
   TwipScale scale_;
   Text chart_;     // the chart as the core sees it

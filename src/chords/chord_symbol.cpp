@@ -53,6 +53,9 @@ ChordReading ReadChordSymbol(const Text& symbol, const ChordTypeTable& types, bo
     if (type < 0 && chord.root >= 0)
       read.unknownType = UnknownTypeIn(text, chord.accidental != 0 ? 2 : 1, slashChords);
   }
+  // Direction marks before the root hide it from the reading but not from the eye: the whole
+  // symbol counts as unknown, so the player learns why it plays nothing.
+  if (IsDirectionMark(text[0])) read.unknownType = {text, 0, text.size()};
   return read;
 }
 

@@ -32,6 +32,20 @@ std::vector<UnknownChord> FindUnknownChords(const Text& chart, bool slashChords)
 }
 
 Text UnknownChordNotice(const UnknownChord& chord, const Text& whereToRead) {
+  if (chord.playsAs.empty()) {
+    // Only direction marks before the root leave nothing to play (ReadChordSymbol).
+    Text shown;
+    Text marks;
+    for (const char32_t c : chord.symbol) {
+      if (!IsDirectionMark(c)) {
+        shown.push_back(c);
+      } else if (const Text name = CodePointName(c); marks.find(name) == Text::npos) {
+        marks += (marks.empty() ? U"" : U", ") + name;
+      }
+    }
+    return shown + U" plays no chord: invisible direction marks (" + marks +
+           U") stand in it; delete them and type the chord again; " + whereToRead;
+  }
   return chord.symbol + U" plays as " + chord.playsAs + U" (unknown chord type " + chord.type +
          U"); " + whereToRead;
 }

@@ -12,7 +12,7 @@ namespace vamplet {
 struct UnknownChord {
   Text symbol;          // as written: "Bbm9"
   Text type;            // the part no chord type matches: "m9"
-  Text playsAs;         // the symbol without it: "Bb"
+  Text playsAs;         // the symbol without it: "Bb"; empty when it plays no chord
   int32_t typeAt = -1;  // where `type` stands in the chart (0-based), -1 when not found
 };
 
@@ -24,7 +24,8 @@ std::vector<UnknownChord> FindUnknownChords(const Text& chart, bool slashChords)
 inline const Text kHelpChordNames = U"see Help > Chord names";
 
 // "Bbm9 plays as Bb (unknown chord type m9); see Help > Chord names", with `whereToRead` in
-// place of the last part for a program without that menu.
+// place of the last part for a program without that menu; a symbol read as no chord because
+// direction marks stand before its root names the marks instead.
 Text UnknownChordNotice(const UnknownChord& chord, const Text& whereToRead = kHelpChordNames);
 
 }  // namespace vamplet

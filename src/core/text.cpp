@@ -136,6 +136,17 @@ Text UpperAscii(const Text& text) {
   return out;
 }
 
+bool IsDirectionMark(char32_t c) {
+  return c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+Text CodePointName(char32_t c) {
+  constexpr char32_t kDigits[] = U"0123456789ABCDEF";
+  Text hex;
+  for (; c != 0 || hex.size() < 4; c >>= 4) hex.insert(hex.begin(), kDigits[c & 0xF]);
+  return U"U+" + hex;
+}
+
 Text NumberText(long value) {
   const std::string s = std::to_string(value);
   return Text(s.begin(), s.end());

@@ -24,6 +24,11 @@ bool IsBlank(const Text& text);
 // Upper-cases the ASCII letters a..z; every other character stays.
 Text UpperAscii(const Text& text);
 char32_t UpperAscii(char32_t c);
+// The invisible marks that set the direction of text (U+200E/F, U+202A..U+202E,
+// U+2066..U+2069), which text copied from web pages or word processors may carry.
+bool IsDirectionMark(char32_t c);
+// "U+202A": a character's code as Unicode writes it, for naming an invisible one.
+Text CodePointName(char32_t c);
 // The decimal form of a number, with a leading minus sign when negative.
 Text NumberText(long value);
 

@@ -11,10 +11,12 @@ PerformanceRecording::PerformanceRecording(PlayClock& clock, MidiOutService* out
   recorder_.SetChordSource([this] { return engine_.ChordPlaying(); });
 }
 
-Outcome PerformanceRecording::Play(int32_t selStart, int32_t selLength) {
+Outcome PerformanceRecording::Play(int32_t selStart, int32_t selLength,
+                                   std::function<void(const PlayEvent&)> stream) {
   if (const Outcome playable = engine_.CheckPlayable(); playable.failed()) return playable;
   recorder_.SelectChart(selStart, selLength);
   recorder_.Clear();
+  if (stream) recorder_.StreamTo(std::move(stream));
   engine_.TogglePlay();
   return Outcome::Done();
 }

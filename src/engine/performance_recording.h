@@ -2,6 +2,7 @@
 // for its chart box and key markers, and for its ports unless a real output is given.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "core/outcome.h"
@@ -21,8 +22,9 @@ class PerformanceRecording {
 
   // Presses Play on the current song with the chart's selection at `selStart`/`selLength`,
   // recording from there; returns when the performance ends. The reason, when the song
-  // cannot be played.
-  Outcome Play(int32_t selStart, int32_t selLength);
+  // cannot be played. With `stream` the events go to it as they come instead of being kept.
+  Outcome Play(int32_t selStart, int32_t selLength,
+               std::function<void(const PlayEvent&)> stream = {});
   // The recorded events as a Standard MIDI File of the current song.
   std::string Smf();
 

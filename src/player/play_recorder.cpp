@@ -61,7 +61,7 @@ MidiResult PlayRecorder::ShortMsg(int32_t handle, uint32_t message) {
   if (noteOn) {
     // Note-ons and markers of one chord alternate; the keys line follows the last note-on.
     event.time = clock_.Now();
-    events_.push_back(std::move(event));
+    Keep(std::move(event));
   } else {
     Add(std::move(event));
   }
@@ -148,10 +148,18 @@ std::string PlayRecorder::FormatEvent(const PlayEvent& event) {
   return line;
 }
 
+void PlayRecorder::Keep(PlayEvent&& event) {
+  if (stream_) {
+    stream_(event);
+    return;
+  }
+  events_.push_back(std::move(event));
+}
+
 void PlayRecorder::Add(PlayEvent event) {
   FlushKeys();
   event.time = clock_.Now();
-  events_.push_back(std::move(event));
+  Keep(std::move(event));
 }
 
 void PlayRecorder::FlushKeys() {
@@ -166,7 +174,7 @@ void PlayRecorder::FlushKeys() {
   event.bass = pendingChord_.bass;
   event.bassAccidental = pendingChord_.bassAccidental;
   pendingKeys_.clear();
-  events_.push_back(std::move(event));
+  Keep(std::move(event));
 }
 
 }  // namespace vamplet

@@ -62,6 +62,11 @@ class PlayRecorder : public MidiOutService, public ChartView, public KeyMarkers 
   void ShowActiveKey(int16_t note, int16_t marker) override;
   void HideMarkers() override;
 
+  // Hands every later event to `stream` as it comes instead of keeping it, so that a long
+  // performance is written out without being held; Events() hands on the markers shown after
+  // the last event.
+  void StreamTo(std::function<void(const PlayEvent&)> stream) { stream_ = std::move(stream); }
+
   // Forgets the events so far (e.g. setting up the caret before Play).
   void Clear() {
     events_.clear();
@@ -79,6 +84,7 @@ class PlayRecorder : public MidiOutService, public ChartView, public KeyMarkers 
   static constexpr int32_t kClickHandle = 2;
 
  private:
+  void Keep(PlayEvent&& event);
   void Add(PlayEvent event);
   void FlushKeys();
 
@@ -92,6 +98,7 @@ class PlayRecorder : public MidiOutService, public ChartView, public KeyMarkers 
   double pendingTime_ = 0;
   SpelledChord pendingChord_;
   ChordSource chordSource_;
+  std::function<void(const PlayEvent&)> stream_;
 };
 
 }  // namespace vamplet

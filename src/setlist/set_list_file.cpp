@@ -1,8 +1,10 @@
 // Reading and writing the set list file.
 #include "setlist/set_list_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <unordered_set>
 
 #include "core/safe_file.h"
 
@@ -12,6 +14,8 @@ namespace {
 
 // A set list of a few hundred titles is a few kilobytes.
 constexpr size_t kMaxBytes = 1 << 20;
+// Missing titles named in the message; the rest are counted, so the message fits a screen.
+constexpr int kNamedMissing = 20;
 
 Text FileName(const Text& path) {
   const size_t slash = path.rfind(U'/');
@@ -55,24 +59,46 @@ Outcome ReadSetListFile(const Text& chordFileName, SongCollection& songs, SetLis
   const Text path = SetListPath(chordFileName);
   if (path.empty()) return Outcome::Done();
   std::string bytes;
-  if (!ReadRegularFile(path, kMaxBytes, bytes)) return Outcome::Done();
+  // One byte beyond the limit tells a longer file; it is read up to its last whole line.
+  if (!ReadRegularFile(path, kMaxBytes + 1, bytes)) return Outcome::Done();
+  const bool cut = bytes.size() > kMaxBytes;
+  if (cut) {
+    const size_t lastBreak = bytes.rfind('\n', kMaxBytes - 1);
+    bytes.resize(lastBreak == std::string::npos ? 0 : lastBreak + 1);
+  }
+  // The titles FindSongByTitle finds, looked up at once rather than song by song.
+  std::unordered_set<Text> held;
+  const int last = std::min<int>(songs.SongCount, static_cast<int>(songs.Songs.size()) - 1);
+  for (int i = 1; i <= last; ++i)
+    if (!songs.Songs[i].Deleted) held.insert(songs.Songs[i].Title);
   std::vector<Text> titles;
   Text missing;
   int missingCount = 0;
   for (Text& title : DecodeSetList(bytes)) {
-    if (FindSongByTitle(songs, title) != 0) {
+    if (held.contains(title)) {
       titles.push_back(std::move(title));
       continue;
     }
-    missing += (missingCount++ == 0 ? U"\"" : U", \"") + title + U"\"";
+    if (missingCount < kNamedMissing)
+      missing += (missingCount == 0 ? U"\"" : U", \"") + title + U"\"";
+    ++missingCount;
   }
   setList.SetTitles(std::move(titles));
-  if (missingCount == 0) return Outcome::Done();
-  return Outcome::Failed(
-      U"The set list \"" + FileName(path) + U"\" names " +
-      (missingCount == 1 ? Text(U"a song") : NumberText(missingCount) + U" songs") +
-      U" this chord file does not hold (" + missing + U"), so the set list leaves " +
-      (missingCount == 1 ? U"it" : U"them") + U" out.");
+  Text message;
+  if (missingCount > 0) {
+    if (missingCount > kNamedMissing)
+      missing += U" and " + NumberText(missingCount - kNamedMissing) + U" more";
+    message = U"The set list \"" + FileName(path) + U"\" names " +
+              (missingCount == 1 ? Text(U"a song") : NumberText(missingCount) + U" songs") +
+              U" this chord file does not hold (" + missing + U"), so the set list leaves " +
+              (missingCount == 1 ? U"it" : U"them") + U" out.";
+  }
+  if (cut) {
+    message += Text(message.empty() ? U"" : U" ") + U"The set list \"" + FileName(path) +
+               U"\" is longer than 1 MB: only the titles in its first megabyte are read, and a "
+               U"change to the set list saves only those.";
+  }
+  return message.empty() ? Outcome::Done() : Outcome::Failed(message);
 }
 
 Outcome WriteSetListFile(const Text& chordFileName, const SetList& setList) {

@@ -1,5 +1,6 @@
 // The chart box: core positions (characters, CR LF) against the box's (UTF-16, one unit per
 // line break), selections made and read back, and the song window's resize rule.
+#include <QElapsedTimer>
 #include <QMdiArea>
 #include <QTest>
 
@@ -21,6 +22,7 @@ class ChartBoxTest : public QObject {
   void loneLineBreaksKeepTheRecordAndThePositions();
   void typedChangesReachTheCoreWithCrLf();
   void resizeRuleFollowsTheOuterSize();
+  void longUnbrokenLinesOpenAtOnceAndStayWhole();
 };
 
 namespace {
@@ -141,6 +143,40 @@ void ChartBoxTest::resizeRuleFollowsTheOuterSize() {
   window->showMinimized();
   window->FitChartBox();
   QCOMPARE(window->Song->size(), QSize(880, 381));
+}
+
+void ChartBoxTest::longUnbrokenLinesOpenAtOnceAndStayWhole() {
+  // A lyric line of 1 MB without a space, and 100,000 nested braces on a chart line: each took
+  // minutes to lay out. The deadline only tells a hang from a slow machine; bench/
+  // big_input_bench prints the times.
+  const Text lyric = U".C|G|\r\n" + Text(1 << 20, U'a') + U"\r\n";
+  const Text braces = U"." + Text(100000, U'{') + Text(100000, U'}') + U"C|";
+  for (const Text& chart : {lyric, braces}) {
+    QMdiArea area;
+    auto* window = new SongWindow(TwipScale(96));
+    area.addSubWindow(window);
+    area.resize(1000, 700);
+    area.show();
+    QElapsedTimer timer;
+    timer.start();
+    window->SetSongText(chart);
+    window->showMaximized();
+    window->Song->viewport()->repaint();
+    QVERIFY2(timer.elapsed() < 20000, qPrintable(QString::number(timer.elapsed())));
+    // Shown whole: nothing cut, nothing added.
+    QVERIFY(window->ChartText() == chart);
+    QCOMPARE(window->Song->toPlainText(), ToBoxText(chart));
+    // Typing at the end still reaches the core.
+    QTextCursor cursor = window->Song->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(QStringLiteral("x"));
+    QVERIFY(window->ChartText() == chart + U"x");
+  }
+
+  // Ordinary lines keep wrapping at word boundaries.
+  SongWindow window{TwipScale(96)};
+  window.SetSongText(U".C|G|\r\nAll the words of a lyric line\r\n");
+  QCOMPARE(window.Song->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
 }
 
 }  // namespace vamplet

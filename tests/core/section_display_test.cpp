@@ -144,6 +144,13 @@ TEST(UnknownChordsTest, FindsWhatPlaysAsMajorAndWhereItsTypeIsWritten) {
        {2, 6}},
       {U".C/E|G7x/B|\r\n", true,
        {U"G7x/B plays as G/B (unknown chord type 7x); see Help > Chord names"}, {6}},
+      // Direction marks before a root hide the chord: they are named, the whole symbol marked.
+      {U".\u202AC|\u200F\u2067Am7\u2069|G|\r\n", false,
+       {U"C plays no chord: invisible direction marks (U+202A) stand in it; delete them and type "
+        U"the chord again; see Help > Chord names",
+        U"Am7 plays no chord: invisible direction marks (U+200F, U+2067, U+2069) stand in it; "
+        U"delete them and type the chord again; see Help > Chord names"},
+       {1, 4}},
       // Known types in any case, words that are no chord, and an unclosed measure say nothing.
       {U".CMAJ7|am|N.C.|x7|\r\n.Cfoo\r\n", false, {}, {}},
   };

@@ -150,6 +150,39 @@ TEST(SetListTest, OpeningTheChordFileOpensItsSetListAndReportsMissingTitlesOnce)
     }
   }
 
+  // The first megabyte is read in whole lines: the title across the limit is neither cut nor
+  // reported missing, and the message says what was left unread.
+  {
+    const std::string head = "Bye\n";
+    std::string big;
+    size_t byes = 0;
+    for (; big.size() + head.size() <= (1u << 20) - 3; ++byes) big += head;
+    big += "Zugabe\n";
+    Rig rig;
+    rig.Open(big);
+    EXPECT_EQ(rig.engine.setList().titles().size(), byes);
+    EXPECT_EQ(rig.engine.setList().titles().back(), U"Bye");
+    ASSERT_EQ(rig.dialogs.messages.size(), 1u);
+    EXPECT_EQ(ToUtf8(rig.dialogs.messages[0].text),
+              "The set list \"gig.setlist\" is longer than 1 MB: only the titles in its first "
+              "megabyte are read, and a change to the set list saves only those.");
+  }
+  // 100,000 titles no song holds: the message names 20 and counts the rest.
+  {
+    std::string many;
+    for (int i = 0; i < 100000; ++i) many += "S" + std::to_string(i) + "\n";
+    Rig rig;
+    rig.Open(many);
+    EXPECT_TRUE(rig.engine.setList().empty());
+    ASSERT_EQ(rig.dialogs.messages.size(), 1u);
+    const std::string text = ToUtf8(rig.dialogs.messages[0].text);
+    EXPECT_TRUE(text.starts_with("The set list \"gig.setlist\" names 100000 songs this chord "
+                                 "file does not hold (\"S0\", \"S1\","))
+        << text.substr(0, 200);
+    EXPECT_TRUE(text.ends_with(", \"S19\" and 99980 more), so the set list leaves them out."))
+        << text.substr(text.size() > 200 ? text.size() - 200 : 0);
+  }
+
   // File > New starts without a set list.
   Rig rig;
   rig.Open("Bye\n");

@@ -1,5 +1,7 @@
 """vamplet-cli events and export on a small chord file; the MIDI file is read back with mido."""
 import os
+import resource
+import subprocess
 import tempfile
 
 import mido
@@ -64,6 +66,20 @@ with tempfile.TemporaryDirectory() as work:
         "not know\" in Vamplet's help"],
         "unknown chord types: " + r.stderr)
     check(" chord F8" in r.stdout and "vamplet-cli" not in r.stdout, "events still printed")
+
+    # A chart line of 8,192 measures: some 900,000 events, written as they come rather than
+    # held, so the command stays within 64 MB of data however long the chart.
+    long_line = os.path.join(work, "long.crd")
+    with open(long_line, "wb") as f:
+        f.write(b"T:Long\r\nB:4\r\nQ:120\r\n." + b"C|" * 8192 + b"\r\n")
+
+    def limit_data():
+        resource.setrlimit(resource.RLIMIT_DATA, (64 << 20, 64 << 20))
+
+    r = subprocess.run([CLI, "events", long_line], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                       preexec_fn=limit_data, timeout=120)
+    check(r.returncode == 0 and r.stdout.count(b" select ") == 8193,
+          "events of a long chart line within 64 MB: exit %d, %s" % (r.returncode, r.stderr[-300:]))
 
     # export
     out = os.path.join(work, "out.mid")

@@ -27,6 +27,7 @@ int CliPerformance::RecordFollowing(VirtualClock& clock, std::vector<ClockMessag
   } else {
     recorder().SelectChart(options_.selStart, options_.selLength);
     recorder().Clear();
+    if (stream_) recorder().StreamTo(stream_);
     // What the window's thread does with the keyboard's messages while nothing plays.
     while (const std::optional<ClockMessage> message = script.AwaitNext())
       engine_.Transport(*message);

@@ -92,7 +92,7 @@ void CliPerformance::ClosePorts() {
 }
 
 bool CliPerformance::Play() {
-  const Outcome played = recording_.Play(options_.selStart, options_.selLength);
+  const Outcome played = recording_.Play(options_.selStart, options_.selLength, stream_);
   if (played.failed()) Say(stderr, "vamplet-cli: ", played.message());
   return played.ok();
 }

@@ -1,6 +1,7 @@
 // The engine wired up without a window: one song of a chord file played on a given clock.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,9 @@ class CliPerformance {
  public:
   CliPerformance(const PerformanceOptions& options, PlayClock& clock, MidiOutService* output);
 
+  // Records into `stream` event by event instead of keeping the events (Record and
+  // RecordFollowing).
+  void StreamEvents(std::function<void(const PlayEvent&)> stream) { stream_ = std::move(stream); }
   // Takes these songs instead of reading the chord file of the options.
   void UseSongs(std::vector<SongRecord> songs);
   // Reads the chord file (or takes the songs given) and takes the chosen song. Returns the exit
@@ -55,6 +59,7 @@ class CliPerformance {
  private:
   PerformanceOptions options_;
   std::optional<std::vector<SongRecord>> givenSongs_;
+  std::function<void(const PlayEvent&)> stream_;
   PerformanceRecording recording_;
   Engine& engine_;
 };

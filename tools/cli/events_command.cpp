@@ -22,11 +22,15 @@ int EventsCommand(const Args& args) {
   }
   VirtualClock clock;
   CliPerformance performance(options, clock, nullptr);
+  // Each event is written as it comes: a long chart is never held as a whole performance.
+  performance.StreamEvents([](const PlayEvent& event) {
+    std::printf("%s\n", PlayRecorder::FormatEvent(event).c_str());
+  });
   const int status = keyboardClock.empty() ? performance.Record(clock)
                                            : performance.RecordFollowing(clock, keyboardClock);
   if (status != 0) return status;
+  performance.recorder().Events();  // hands on the markers of the last chord
   performance.ReportUnknownChords();
-  for (const std::string& line : performance.recorder().Lines()) std::printf("%s\n", line.c_str());
   return 0;
 }
 
