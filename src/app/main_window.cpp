@@ -222,7 +222,12 @@ void MainWindow::updateTitle() {
   const QString name = path.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(path).fileName();
   const QString readOnly = app_->ReadOnly() ? QStringLiteral(" (read-only)") : QString();
   setWindowTitle(name + QStringLiteral("[*]") + readOnly + QStringLiteral(" \u2014 Vamplet"));
-  setWindowModified(app_->songs().FileChanged());
+  const bool changed = app_->songs().FileChanged();
+  setWindowModified(changed);
+  // Each time the maximised song window becomes active again, as when the window comes back
+  // from another program, the MDI area copies the song window's mark onto this window: the two
+  // must agree, or the mark of unsaved changes vanishes.
+  songWindow->setWindowModified(changed);
 }
 
 void MainWindow::Load() {

@@ -784,6 +784,11 @@ void MainWindowTest::titleNamesTheFileAndShowsUnsavedChanges() {
   QVERIFY(!w.isWindowModified());
   QTest::keyClick(w.Strip->Tempo, Qt::Key_Up);
   QVERIFY(w.isWindowModified());
+  // Another program's window, such as a second copy asking about the file, takes the focus
+  // and gives it back: the song window's frame becomes active again, and the mark stays.
+  w.Mdi->setActiveSubWindow(nullptr);
+  w.Mdi->setActiveSubWindow(w.songWindow);
+  QVERIFY(w.isWindowModified());
   dialogs_->answers = {MsgAnswer::No};
   test::Action(w, "newAction")->trigger();
   QCOMPARE(w.windowTitle(), QStringLiteral("Untitled[*] \u2014 Vamplet"));
