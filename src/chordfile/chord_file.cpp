@@ -256,7 +256,7 @@ Outcome CheckHoldsSongs(const Text& path) {
     const size_t end = LineEnd(body, pos, next);
     if (HeaderTag(body, pos, end - pos) == U'T') return Outcome::Done();
   }
-  return HoldsText(body) ? Outcome::Failed(NoSongsMessage(path)) : Outcome::Done();
+  return HoldsText(body) ? Outcome::Failed(NoSongsMessage(path, ReadAdvice{})) : Outcome::Done();
 }
 
 Text FindFile(const Text& path) {

@@ -12,7 +12,7 @@ struct ReadAdvice {
   // After a read cut short, about the songs read up to there.
   Text partial = U"save them under a new name to keep them.";
   // After a file that holds no songs in the chord format.
-  Text otherFormat = U"File > Import... reads ChordPro and iReal Pro.";
+  Text otherFormat = U"File > Import... reads ChordPro, iReal Pro and MusicXML.";
 };
 
 // Replaces the collection by the songs of the file named by ChordFileName. After a failure,
