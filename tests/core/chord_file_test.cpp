@@ -241,7 +241,7 @@ TEST(ChordFileTest, AFileWithoutSongsIsReportedAndCannotBeOverwritten) {
     EXPECT_EQ(f.outcome.message(),
               c.reported ? U"\"" + path +
                                U"\" holds no songs in Vamplet's chord format; File > Import... "
-                               U"reads ChordPro and iReal Pro."
+                               U"reads ChordPro, iReal Pro and MusicXML."
                          : Text());
     EXPECT_EQ(f.settings.ChordFileName, c.reported ? Text() : path);
     EXPECT_FALSE(f.songs.FileChanged());
