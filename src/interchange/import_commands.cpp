@@ -13,7 +13,7 @@ namespace vamplet {
 namespace {
 
 const Text kImportFilter =
-    U"Chord Charts (*.cho, *.chordpro, *.chopro, *.pro, *.txt, *.html)|"
+    U"Chord Charts (*.cho, *.chordpro, *.chopro, *.pro, *.txt, *.html, *.htm)|"
     U"*.cho;*.chordpro;*.chopro;*.pro;*.txt;*.html;*.htm|All Files (*.*)|*.*";
 const Text kExportFilter =
     U"ChordPro Files (*.cho)|*.cho|MIDI File of the Current Song (*.mid)|*.mid|All Files (*.*)|*.*";

@@ -2,6 +2,8 @@
 // Stop, the typing lock, the file commands, the settings menus and the shut-down.
 #include "app/main_window.h"
 
+#include <unistd.h>
+
 #include <QAccessible>
 #include <QAccessibleValueInterface>
 #include <QComboBox>
@@ -14,10 +16,9 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 #include <QThread>
 #include <QTimer>
-#include <unistd.h>
-
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -71,6 +72,7 @@ class MainWindowTest : public QObject {
   void cancelOnQuittingKeepsTheWindowAndItsSongs();
   void closingDuringPlaybackStopsTheKeyboardBeforeAsking();
   void keyboardAlonePlaysStopsAndSetsTheTempo();
+  void altLettersOpenTheMenusFromTheChart();
   void smallestWindowKeepsTheStripWholeAndHelpOpensOverIt();
   void aFileOpenInAnotherCopyOpensReadOnly();
 
@@ -159,7 +161,9 @@ void MainWindowTest::firstStartInAnEmptyDirectory() {
   QVERIFY(!test::Choices(w, "portMenu")[1]->isChecked());
   QCOMPARE(test::Choices(w, "channelMenu").size(), size_t{16});
   QVERIFY(test::Choices(w, "channelMenu")[0]->isChecked());
-  for (QAction* item : test::Choices(w, "textSizeMenu")) QVERIFY(!item->isChecked());
+  // The chart's designed 14.25 points are the item 14's.
+  for (QAction* item : test::Choices(w, "textSizeMenu"))
+    QCOMPARE(item->isChecked(), item->text() == QStringLiteral("14"));
   QCOMPARE(strip.playButton->text(), QStringLiteral("Play"));
   QVERIFY(w.songWindow->isMaximized());
   QCOMPARE(w.songWindow->Song->font().pointSizeF(), 14.25);
@@ -219,26 +223,26 @@ void MainWindowTest::menuBarAsDesigned() {
   };
   QStringList bar;
   for (QAction* action : w.menuBar()->actions()) bar << action->text();
-  QCOMPARE(bar, (QStringList{"File", "Song", "View", "Settings", "Help"}));
+  // Each menu opens with Alt and its letter.
+  QCOMPARE(bar, (QStringList{"&File", "&Song", "&View", "Se&ttings", "&Help"}));
   QCOMPARE(list(test::Menu(w, "fileMenu"), {}),
-           (QStringList{"New chord file\tCtrl+N", "Open chord file...\tCtrl+O",
-                        "Save chord file...\tCtrl+S", "Save chord file as...\tCtrl+Shift+S", "-",
-                        "Import...", "Export...", "-", "Exit\tCtrl+Q"}));
+           (QStringList{"&New chord file\tCtrl+N", "&Open chord file...\tCtrl+O",
+                        "&Save chord file...\tCtrl+S", "Save chord file &as...\tCtrl+Shift+S", "-",
+                        "&Import...", "&Export...", "-", "E&xit\tCtrl+Q"}));
   QCOMPARE(list(test::Menu(w, "songMenu"), {}),
-           (QStringList{"Add song", "Delete song...", "-", "Previous song\tCtrl+PgUp",
-                        "Next song\tCtrl+PgDown", "Set list...\tCtrl+L",
-                        "Transpose chart...\tCtrl+Shift+T"}));
-  QCOMPARE(
-      list(test::Menu(w, "settingsMenu"), {}),
-      (QStringList{"Midi port for chords", "Midi channel for chords", "Chord fingering",
-                   "> Full fingered", "> Three fingers", "> Three fingers inverted",
-                   "> Single finger (Yamaha)", "> Single finger (Roland)",
-                   "> Exact (chord message)", "Text size", "Keyboard", "Transpose",
-                   "Practice loop...", "Seamless repeat", "Control input",
-                   "Follow the keyboard's clock", "Learn remote controls...\tCtrl+Shift+L",
-                   "Stage screen"}));
+           (QStringList{"&Add song", "&Delete song...", "-", "&Previous song\tCtrl+PgUp",
+                        "&Next song\tCtrl+PgDown", "Set &list...\tCtrl+L",
+                        "&Transpose chart...\tCtrl+Shift+T"}));
+  QCOMPARE(list(test::Menu(w, "settingsMenu"), {}),
+           (QStringList{"Midi port for chords", "Midi channel for chords", "Chord fingering",
+                        "> Full fingered", "> Three fingers", "> Three fingers inverted",
+                        "> Single finger (Yamaha)", "> Single finger (Roland)",
+                        "> Exact (chord message)", "Text size", "Keyboard", "Transpose",
+                        "Practice loop...", "Seamless repeat", "Control input",
+                        "Follow the keyboard's clock", "Learn remote controls...\tCtrl+Shift+L",
+                        "Stage screen"}));
   QCOMPARE(list(test::Menu(w, "viewMenu"), {}),
-           (QStringList{"Stage view\tF11", "Light stage theme"}));
+           (QStringList{"&Stage view\tF11", "&Light stage theme"}));
   QStringList transpose;
   for (QAction* item : test::Menu(w, "transposeMenu")->actions())
     transpose << (item->isSeparator() ? QStringLiteral("-") : item->text());
@@ -247,7 +251,7 @@ void MainWindowTest::menuBarAsDesigned() {
   QCOMPARE(test::Action(w, "transposeUpAction")->shortcut(),
            QKeySequence(Qt::CTRL | Qt::Key_BracketRight));
   QCOMPARE(list(test::Menu(w, "helpMenu"), {}),
-           (QStringList{"Contents...\tF1", "Using help", "About Vamplet", "Uninstall..."}));
+           (QStringList{"&Contents...\tF1", "&Using help", "&About Vamplet", "U&ninstall..."}));
   QStringList sizes;
   for (QAction* item : test::Choices(w, "textSizeMenu")) sizes << item->text();
   QCOMPARE(sizes, (QStringList{"8", "10", "12", "14", "20", "28", "36", "56"}));
@@ -468,7 +472,8 @@ void MainWindowTest::fileCommandsAskThroughTheSeam() {
   test::Action(w, "openAction")->trigger();
   QCOMPARE(dialogs_->fileDialogs.size(), size_t{2});
   QCOMPARE(dialogs_->fileDialogs[0].mode, FileDialogMode::Save);
-  QVERIFY(dialogs_->fileDialogs[0].filter == Text(U"All Files (*.*)|*.*|Song Files (*.crd)|*.crd"));
+  QVERIFY(dialogs_->fileDialogs[0].filter ==
+          Text(U"All Files (*.*)|*.*|Chord Files (*.crd)|*.crd"));
   QCOMPARE(dialogs_->fileDialogs[0].filterIndex, 2);
   QVERIFY(dialogs_->fileDialogs[0].initialDir == Dir() + U"/");
   QCOMPARE(dialogs_->fileDialogs[1].mode, FileDialogMode::Open);
@@ -726,9 +731,9 @@ void MainWindowTest::fileDialogFilters() {
     static_cast<QDialog*>(dialog)->accept();
   });
   int chosen = 0;
-  const std::optional<Text> typed = dialogs.FileDialog(
-      FileDialogMode::Save, Dir(), U"All Files (*.*)|*.*|Chord Files (*.crd)|*.crd", 2, U"Save",
-      &chosen);
+  const std::optional<Text> typed =
+      dialogs.FileDialog(FileDialogMode::Save, Dir(),
+                         U"All Files (*.*)|*.*|Chord Files (*.crd)|*.crd", 2, U"Save", &chosen);
   QVERIFY(typed && typed->ends_with(U"/typed"));
   QCOMPARE(chosen, 1);
 }
@@ -736,16 +741,33 @@ void MainWindowTest::fileDialogFilters() {
 void MainWindowTest::importReportShowsItsDetailsOnDemand() {
   QtDialogs dialogs;
   QString text, details;
+  int detailLines = 0;
+  bool grows = false;
   QTimer::singleShot(0, [&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box) return;
     text = box->text();
     details = box->detailedText();
+    for (QAbstractButton* button : box->buttons())
+      if (box->buttonRole(button) == QMessageBox::ActionRole) button->click();
+    QApplication::processEvents();
+    if (auto* area = box->findChild<QTextEdit*>(); area && area->isVisible())
+      detailLines = area->viewport()->height() / area->fontMetrics().lineSpacing();
+    // The box and its details grow as the player drags its corner.
+    const QSize before = box->size();
+    box->resize(before + QSize(200, 200));
+    QApplication::processEvents();
+    grows = box->height() > before.height() + 100 && box->width() > before.width() + 100;
     box->accept();
   });
-  dialogs.ReportBox(U"Imported 2 songs. 1 thing was left out.", U"{metronome}", kAppCaption);
-  QCOMPARE(text, QStringLiteral("Imported 2 songs. 1 thing was left out."));
-  QCOMPARE(details, QStringLiteral("{metronome}"));
+  QStringList leftOut;
+  for (int i = 1; i <= 20; ++i) leftOut << QStringLiteral("{metronome: %1}").arg(i);
+  dialogs.ReportBox(U"Imported 2 songs. 20 things were left out.",
+                    FromQString(leftOut.join(QLatin1Char('\n'))), kAppCaption);
+  QCOMPARE(text, QStringLiteral("Imported 2 songs. 20 things were left out."));
+  QCOMPARE(details, leftOut.join(QLatin1Char('\n')));
+  QVERIFY2(detailLines >= 10, qPrintable(QString::number(detailLines)));
+  QVERIFY(grows);
 }
 
 void MainWindowTest::everyControlHasAnAccessibleName() {
@@ -856,12 +878,54 @@ void MainWindowTest::keyboardAlonePlaysStopsAndSetsTheTempo() {
   QCOMPARE(w.App().songs().Songs[1].Tempo, int16_t{111});
 }
 
+void MainWindowTest::altLettersOpenTheMenusFromTheChart() {
+  WriteFile(QStringLiteral("chords.crd"), kChordFile);
+  MainWindow& w = Start();
+  w.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&w));
+  QPlainTextEdit* box = w.songWindow->Song;
+  const QString written = box->toPlainText();
+  const struct {
+    Qt::Key key;
+    const char* menu;
+  } letters[] = {{Qt::Key_F, "fileMenu"},
+                 {Qt::Key_S, "songMenu"},
+                 {Qt::Key_V, "viewMenu"},
+                 {Qt::Key_T, "settingsMenu"},
+                 {Qt::Key_H, "helpMenu"}};
+  for (const auto& letter : letters) {
+    box->setFocus();
+    QTest::keyClick(box, letter.key, Qt::AltModifier);
+    QMenu* menu = test::Menu(w, letter.menu);
+    QTRY_VERIFY2(menu->isVisible(), letter.menu);
+    menu->close();
+    QTRY_VERIFY(!menu->isVisible());
+  }
+  // A letter that opens no menu types nothing either.
+  box->setFocus();
+  QTest::keyClick(box, Qt::Key_Q, Qt::AltModifier);
+  QCOMPARE(box->toPlainText(), written);
+}
+
 void MainWindowTest::smallestWindowKeepsTheStripWholeAndHelpOpensOverIt() {
   WriteFile(QStringLiteral("chords.crd"), kChordFile);
   MainWindow& w = Start();
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
   w.resize(100, 100);
+  QApplication::processEvents();
   QCheckBox* rightMost = w.Strip->Fill;
   QVERIFY(rightMost->mapTo(&w, QPoint(rightMost->width(), 0)).x() <= w.width());
+  // The transposition and the keyboard's tempo appear in room kept for them: the smallest
+  // window does not widen, and so cannot stay wider once they are gone.
+  const int smallest = w.width();
+  w.App().SetTranspose(1);
+  w.Strip->ShowKeyboardClock(U"Keyboard 120");
+  QApplication::processEvents();
+  QVERIFY(w.Strip->Transposition->isVisible() && w.Strip->KeyboardClock->isVisible());
+  QCOMPARE(w.width(), smallest);
+  w.App().SetTranspose(0);
+  w.Strip->ShowKeyboardClock(Text());
   QVERIFY(w.songWindow->Song->height() > 0);
   // A chart longer than its box shows a scroll bar.
   Text chart;
