@@ -95,13 +95,6 @@ KeyStrip::KeyStrip(TwipScale scale, QWidget* parent) : QFrame(parent), scale_(sc
   KeyboardClock->setFixedWidth(Layout::KeyboardClockWidth(scale_));
   KeyboardClock->setFont(StripFont());
   KeyboardClock->hide();
-  // Both hold their place while hidden: a window at its smallest would otherwise widen when
-  // one appears and keep that width after it is gone.
-  for (QLabel* shown : {Transposition, KeyboardClock}) {
-    QSizePolicy place = shown->sizePolicy();
-    place.setRetainSizeWhenHidden(true);
-    shown->setSizePolicy(place);
-  }
 
   Chords = AddCheckBox(QStringLiteral("Play chords"), Layout::StripItem::ChordsBox, true);
   Repeat = AddCheckBox(QStringLiteral("Repeat"), Layout::StripItem::RepeatBox, false);

@@ -223,10 +223,9 @@ void StageWindowTest::mainWindowKeysWorkInTheStageView() {
   QCOMPARE(app.preferences().transpose, -1);
 
   const int16_t first = app.songs().CurrentSong;
-  QTest::keyClick(&stage, Qt::Key_PageDown, Qt::ControlModifier);
-  const int16_t next = app.songs().CurrentSong;
-  QVERIFY(next != first);
   QTest::keyClick(&stage, Qt::Key_PageUp, Qt::ControlModifier);
+  QVERIFY(app.songs().CurrentSong != first);
+  QTest::keyClick(&stage, Qt::Key_PageDown, Qt::ControlModifier);
   QCOMPARE(app.songs().CurrentSong, first);
 
   // The tempo steps as on the main window's Tempo value: one with the arrows, ten a page.
