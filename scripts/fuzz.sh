@@ -50,6 +50,10 @@ for target in "${targets[@]}"; do
   if [ -z "$(ls -A "$corpus")" ]; then
     cp "$root/data/chords.crd" "$corpus/sample.crd"
     printf "$settings_seed" >"$corpus/settings.cfg"
+    # The MusicXML reader starts from the lead sheets of the tests, plain and compressed.
+    if [ "$target" = musicxml_import_fuzz ]; then
+      cp "$root"/tests/fixtures/interchange/*.musicxml "$root"/tests/fixtures/interchange/*.mxl "$corpus/"
+    fi
   fi
   log="$root/fuzz-artifacts/$target.log"
   # Inputs kept from earlier runs stay; only this run's findings are reported.

@@ -6,12 +6,13 @@ set -euo pipefail
 build_packages=(
   cmake g++ make pkg-config
   qt6-base-dev librtmidi-dev libfluidsynth-dev fluid-soundfont-gm nlohmann-json3-dev
-  libjack-jackd2-dev libasound2-dev fonts-liberation
+  libjack-jackd2-dev libasound2-dev libzip-dev fonts-liberation fonts-dejavu-core
 )
 test_packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   jackd2
   xvfb xauth python3 python3-mido
+  poppler-utils
 )
 # Building the Debian package and checking it; debootstrap makes the Debian 12 root that
 # scripts/check-package-install.sh installs it into.

@@ -27,6 +27,10 @@ EXTERNAL = {
     "PkgConfig::JACK": "JACK",
     "PkgConfig::ALSA": "ALSA",
     "Qt6::Widgets": "Qt 6 Widgets",
+    "Qt6::Gui": "Qt 6 Gui",
+    "Qt6::PrintSupport": "Qt 6 Print Support",
+    "Qt6::Core": "Qt 6 Core",
+    "PkgConfig::LIBZIP": "libzip",
 }
 
 

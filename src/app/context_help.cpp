@@ -19,6 +19,7 @@ constexpr int kPlayingTopic = 60;
 constexpr int kTempoTopic = 70;
 constexpr int kSongListTopic = 80;
 constexpr int kFilesTopic = 90;
+constexpr int kPrintingTopic = 96;
 constexpr int kOnStageTopic = 130;
 constexpr int kRemoteTopic = 140;
 
@@ -32,6 +33,7 @@ constexpr TopicRule kDialogTopics[] = {
     {"vamplet::SelectDialog", kSongListTopic},    {"vamplet::SetListDialog", kOnStageTopic},
     {"vamplet::PracticeDialog", kOnStageTopic},   {"vamplet::TransposeChartDialog", kOnStageTopic},
     {"vamplet::RemoteLearnDialog", kRemoteTopic}, {"QFileDialog", kFilesTopic},
+    {"vamplet::PrintDialog", kPrintingTopic},
 };
 
 constexpr TopicRule kControlTopics[] = {

@@ -3,15 +3,14 @@
 
 #include <QFontMetrics>
 #include <QResizeEvent>
-#include <climits>
+#include <algorithm>
 
 namespace vamplet {
 
 namespace {
-// Below this a text is no longer read from a keyboard's distance; it is still shown whole.
-constexpr int kSmallestPixels = 6;
 // One line takes this share of the label's height at most, leaving air above and below.
 constexpr double kLineShare = 0.8;
+const QString kEllipsis = QStringLiteral("\u2026");
 }  // namespace
 
 FitLabel::FitLabel(const QString& accessibleName, Qt::Alignment alignment, bool wraps,
@@ -27,8 +26,17 @@ FitLabel::FitLabel(const QString& accessibleName, Qt::Alignment alignment, bool 
 }
 
 void FitLabel::SetFitText(const QString& text) {
-  if (text == this->text()) return;
-  setText(text);
+  if (text == full_) return;
+  full_ = text;
+  Fit();
+}
+
+void FitLabel::SetSizeRange(int smallest, int largest) {
+  smallest = std::max(1, smallest);
+  largest = std::max(smallest, largest);
+  if (smallest == smallest_ && largest == largest_) return;
+  smallest_ = smallest;
+  largest_ = largest;
   Fit();
 }
 
@@ -37,35 +45,62 @@ void FitLabel::resizeEvent(QResizeEvent* event) {
   Fit();
 }
 
-bool FitLabel::FitsAt(int pixels) const {
+int FitLabel::TextWidth(int pixels) const {
+  QFont probe = font();
+  probe.setPixelSize(pixels);
+  return QFontMetrics(probe).horizontalAdvance(full_);
+}
+
+bool FitLabel::FitsAt(const QString& text, int pixels) const {
   QFont probe = font();
   probe.setPixelSize(pixels);
   const QRect room = contentsRect();
   const QFontMetrics metrics(probe);
   const int flags = wordWrap() ? Qt::TextWordWrap : Qt::TextSingleLine;
-  const QRect needed = metrics.boundingRect(QRect(0, 0, room.width(), INT_MAX), flags, text());
+  const QRect needed = metrics.boundingRect(QRect(0, 0, room.width(), INT_MAX), flags, text);
   return needed.width() <= room.width() && needed.height() <= room.height();
 }
 
-void FitLabel::Fit() {
-  const int room = contentsRect().height();
-  int low = kSmallestPixels;
-  int high = std::max(low, static_cast<int>(room * kLineShare));
-  // The largest size that fits, by halving the range.
+QString FitLabel::Shortened(int pixels) const {
+  // The most characters that fit, by halving the range; none fit leaves the "…" alone.
+  qsizetype low = 0;
+  qsizetype high = full_.size();
   while (low < high) {
-    const int middle = (low + high + 1) / 2;
-    if (FitsAt(middle)) {
+    const qsizetype middle = (low + high + 1) / 2;
+    if (FitsAt(full_.left(middle).trimmed() + kEllipsis, pixels)) {
       low = middle;
     } else {
       high = middle - 1;
     }
   }
-  if (font().pixelSize() == low) return;
-  QFont sized = font();
-  sized.setPixelSize(low);
-  setFont(sized);
+  return full_.left(low).trimmed() + kEllipsis;
 }
 
-bool FitLabel::TextFits() const { return text().isEmpty() || FitsAt(font().pixelSize()); }
+void FitLabel::Fit() {
+  const int room = contentsRect().height();
+  int low = smallest_;
+  int high = std::clamp(static_cast<int>(room * kLineShare), low, largest_);
+  // The largest size that fits, by halving the range.
+  while (low < high) {
+    const int middle = (low + high + 1) / 2;
+    if (FitsAt(full_, middle)) {
+      low = middle;
+    } else {
+      high = middle - 1;
+    }
+  }
+  if (font().pixelSize() != low) {
+    QFont sized = font();
+    sized.setPixelSize(low);
+    setFont(sized);
+  }
+  const QString shown = full_.isEmpty() || FitsAt(full_, low) ? full_ : Shortened(low);
+  if (shown == text()) return;
+  setText(shown);
+  // A screen reader still gets all of a shortened text.
+  setAccessibleDescription(shown == full_ ? QString() : full_);
+}
+
+bool FitLabel::TextFits() const { return text().isEmpty() || FitsAt(text(), font().pixelSize()); }
 
 }  // namespace vamplet

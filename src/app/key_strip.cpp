@@ -111,7 +111,8 @@ KeyStrip::KeyStrip(TwipScale scale, QWidget* parent) : QFrame(parent), scale_(sc
   keyActive_[0]->hide();
 }
 
-void KeyStrip::ShowKeyboardClock(const Text& caption) {
+void KeyStrip::ShowKeyboardClock(const KeyboardClockReading& reading) {
+  const Text caption = reading.Caption();
   KeyboardClock->setText(ToQString(caption));
   KeyboardClock->setVisible(!caption.empty());
 }

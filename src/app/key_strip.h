@@ -55,7 +55,7 @@ class KeyStrip : public QFrame, public KeyMarkers, public KeyboardClockDisplay {
   void ShowTranspose(int semitones);
   // Beside the tempo while following the keyboard: its measured tempo, or that it waits.
   QLabel* KeyboardClock;
-  void ShowKeyboardClock(const Text& caption) override;
+  void ShowKeyboardClock(const KeyboardClockReading& reading) override;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

@@ -107,7 +107,7 @@ void MainWindow::createRemoteActions() {
                                    app.SetFollowKeyboardClock(followClockAction->isChecked());
                                  });
   followClockAction->setCheckable(true);
-  app.ShowKeyboardClockOn(Strip);
+  app.ShowKeyboardClockOn(this);
   learnRemoteAction = addCommand(
       settingsMenu, QStringLiteral("learnRemoteAction"), QStringLiteral("Learn remote controls..."),
       [this, &app] {

@@ -43,7 +43,8 @@ struct MainWindowOptions {
 };
 
 // The engine's listener: the title follows its collection state, the status bar its sections.
-class MainWindow : public QMainWindow, private EngineListener {
+// It shows the keyboard's clock too, on the strip and in the stage view.
+class MainWindow : public QMainWindow, private EngineListener, private KeyboardClockDisplay {
   Q_OBJECT
 
  public:
@@ -93,6 +94,8 @@ class MainWindow : public QMainWindow, private EngineListener {
   bool RemoteBlocked() const override;
   bool BeforeRemoteAction(RemoteAction action) override;
   void ToggleStageView() override { toggleStageView(); }
+  // The keyboard's clock shows beside the key strip and in the stage view.
+  void ShowKeyboardClock(const KeyboardClockReading& reading) override;
 
   // Keeps the window's size, place and maximised state for the preferences file.
   void noteWindowGeometry();
@@ -137,6 +140,8 @@ class MainWindow : public QMainWindow, private EngineListener {
   QAction* saveAsAction;
   QAction* importAction;
   QAction* exportAction;
+  QAction* exportPdfAction;
+  QAction* printAction;
   QAction* exitAction;
   QAction* addSongAction;
   QAction* deleteSongAction;

@@ -10,10 +10,12 @@
 #include "app/context_help.h"
 #include "app/main_window.h"
 #include "app/practice_dialog.h"
+#include "app/print_commands.h"
 #include "app/qt_text.h"
 #include "app/set_list_dialog.h"
 #include "app/transpose_chart_dialog.h"
 #include "interchange/import_commands.h"
+#include "xml/qt_xml_reader.h"
 
 namespace vamplet {
 
@@ -79,7 +81,7 @@ void MainWindow::createActions() {
       addCommand(fileMenu, QStringLiteral("importAction"), QStringLiteral("&Import..."), [&app] {
         app.EditSongs([&app](SongCollection& songs) {
           app.ChangePreferences([&songs](Preferences& preferences) {
-            ImportChartsCommand(songs, preferences.importExportFolder);
+            ImportChartsCommand(songs, preferences.importExportFolder, ReadXmlTree);
           });
         });
       });
@@ -96,6 +98,14 @@ void MainWindow::createActions() {
         if (written)
           statusBar()->showMessage(QStringLiteral("Exported to %1").arg(ToQString(*written)));
       });
+  exportPdfAction = addCommand(
+      fileMenu, QStringLiteral("exportPdfAction"), QStringLiteral("Export P&DF..."), [this, &app] {
+        if (const std::optional<Text> written = ExportPdf(this, app))
+          statusBar()->showMessage(QStringLiteral("Exported to %1").arg(ToQString(*written)));
+      });
+  printAction = addCommand(
+      fileMenu, QStringLiteral("printAction"), QStringLiteral("&Print..."),
+      [this, &app] { PrintSongs(this, app); }, QKeySequence::Print);
   fileMenu->addSeparator();
   // Exit closes the main window, which runs the shut-down like every other way of closing.
   exitAction = addCommand(
@@ -272,7 +282,7 @@ void MainWindow::updateActions() {
     menu->menuAction()->setEnabled(enabled);
   // A disabled menu does not disable the shortcuts of its items: they are locked with it.
   for (QAction* item :
-       {newAction, openAction, saveAction, saveAsAction, exitAction, addSongAction,
+       {newAction, openAction, saveAction, saveAsAction, printAction, exitAction, addSongAction,
         deleteSongAction, contentsAction, previousSongAction, nextSongAction, setListAction,
         transposeChartAction, transposeUpAction, transposeDownAction})
     item->setEnabled(enabled);

@@ -63,6 +63,11 @@ void MainWindow::createStageActions() {
   });
 }
 
+void MainWindow::ShowKeyboardClock(const KeyboardClockReading& reading) {
+  Strip->ShowKeyboardClock(reading);
+  stageWindow->ShowKeyboardClock(reading);
+}
+
 void MainWindow::toggleStageView() {
   if (stageWindow->isVisible()) {
     stageWindow->close();

@@ -9,6 +9,8 @@
 #include <QKeyEvent>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <iterator>
 
 #include "app/qt_text.h"
 #include "engine/stage_song.h"
@@ -24,6 +26,16 @@ constexpr int kChangesRow = 3;
 constexpr int kPlaceRow = 2;
 constexpr int kLyricRow = 2;
 constexpr int kFooterRow = 2;
+constexpr int kNoticeRow = 2;
+// No text is smaller than this part of the window's height, so that it reads from two metres
+// on any screen; a text too long for its room there ends in "…" instead of shrinking.
+constexpr int kSmallestTextShare = 30;
+// The top line and the footer start from this part of the height, all their items alike.
+constexpr int kLineTextShare = 24;
+// The items beside the title and the prompt take this much of the width before their text
+// size comes down, and at the smallest size this much before they end in "…".
+constexpr double kItemsShare = 0.6;
+constexpr double kCrowdedItemsShare = 0.85;
 // The song, the set list and the timed prompts are read afresh this often while open.
 constexpr int kRefreshMs = 250;
 
@@ -35,9 +47,6 @@ const Theme kDark{QColor(0, 0, 0),       QColor(235, 235, 235), QColor(255, 214,
                   QColor(120, 200, 255), QColor(150, 150, 150), QColor(70, 70, 70)};
 const Theme kLight{QColor(255, 255, 255), QColor(20, 20, 20), QColor(20, 30, 140),
                    QColor(0, 90, 160),    QColor(90, 90, 90), QColor(200, 200, 200)};
-
-// Said once a run: the desktop will not change its answer while the program runs.
-bool problemTold = false;
 
 const QElapsedTimer& RunClock() {
   static QElapsedTimer clock = [] {
@@ -59,15 +68,20 @@ StageWindow::StageWindow(Engine& app, QWidget* parent)
   const Qt::Alignment left = Qt::AlignLeft, centre = Qt::AlignHCenter, right = Qt::AlignRight;
 
   auto* rows = new QVBoxLayout(this);
-  auto* info = new QHBoxLayout;
-  title_ = AddLabel(QStringLiteral("Title"), left);
-  setListEntry_ = AddLabel(QStringLiteral("Set list position"), right);
-  tempo_ = AddLabel(QStringLiteral("Tempo"), right);
-  transposition_ = AddLabel(QStringLiteral("Transposition"), right);
-  keyboard_ = AddLabel(QStringLiteral("Keyboard"), right);
-  info->addWidget(title_, 5);
-  for (FitLabel* label : {setListEntry_, tempo_, transposition_, keyboard_})
-    info->addWidget(label, 2);
+  // The two lines of small items are placed by Arrange, as wide as their texts.
+  const auto line = [this] {
+    auto* widget = new QWidget(this);
+    widget->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    widget->installEventFilter(this);
+    return widget;
+  };
+  infoLine_ = line();
+  footerLine_ = line();
+  title_ = AddLabel(QStringLiteral("Title"), left, false, infoLine_);
+  setListEntry_ = AddLabel(QStringLiteral("Set list position"), right, false, infoLine_);
+  tempo_ = AddLabel(QStringLiteral("Tempo"), right, false, infoLine_);
+  transposition_ = AddLabel(QStringLiteral("Transposition"), right, false, infoLine_);
+  keyboard_ = AddLabel(QStringLiteral("Keyboard"), right, false, infoLine_);
   chord_ = AddLabel(QStringLiteral("Current chord"), centre);
   changes_ = AddLabel(QStringLiteral("Next changes"), centre);
   auto* place = new QHBoxLayout;
@@ -79,32 +93,29 @@ StageWindow::StageWindow(Engine& app, QWidget* parent)
   place->addWidget(section_, 3);
   lyric_ = AddLabel(QStringLiteral("Lyrics"), centre, true);
   nextLyric_ = AddLabel(QStringLiteral("Next lyrics"), centre, true);
-  auto* footer = new QHBoxLayout;
-  sectionQueued_ = AddLabel(QStringLiteral("Section queued"), left);
-  prompt_ = AddLabel(QStringLiteral("Prompt"), centre);
-  nextSong_ = AddLabel(QStringLiteral("Next song"), right);
-  footer->addWidget(sectionQueued_, 2);
-  footer->addWidget(prompt_, 4);
-  footer->addWidget(nextSong_, 3);
+  sectionQueued_ = AddLabel(QStringLiteral("Section queued"), left, false, footerLine_);
+  prompt_ = AddLabel(QStringLiteral("Prompt"), centre, false, footerLine_);
+  nextSong_ = AddLabel(QStringLiteral("Next song"), right, false, footerLine_);
   notice_ = AddLabel(QStringLiteral("Notice"), centre, true);
   notice_->hide();
 
-  rows->addLayout(info, kInfoRow);
+  rows->addWidget(infoLine_, kInfoRow);
   rows->addWidget(chord_, kChordRow);
   rows->addWidget(changes_, kChangesRow);
   rows->addLayout(place, kPlaceRow);
   rows->addWidget(lyric_, kLyricRow);
   rows->addWidget(nextLyric_, kLyricRow);
-  rows->addLayout(footer, kFooterRow);
-  rows->addWidget(notice_, 1);
+  rows->addWidget(footerLine_, kFooterRow);
+  rows->addWidget(notice_, kNoticeRow);
   ApplyTheme();
 
   refresh_.setInterval(kRefreshMs);
   connect(&refresh_, &QTimer::timeout, this, [this] { Refresh(); });
 }
 
-FitLabel* StageWindow::AddLabel(const QString& name, Qt::Alignment alignment, bool wraps) {
-  auto* label = new FitLabel(name, alignment, wraps, this);
+FitLabel* StageWindow::AddLabel(const QString& name, Qt::Alignment alignment, bool wraps,
+                                QWidget* line) {
+  auto* label = new FitLabel(name, alignment, wraps, line ? line : this);
   labels_.push_back(label);
   return label;
 }
@@ -124,8 +135,8 @@ void StageWindow::Open(const QString& screenName, QWidget* fallback) {
   raise();
   activateWindow();
   refresh_.start();
-  if (!inhibitor_.Hold(QStringLiteral("The stage view is open")) && !problemTold) {
-    problemTold = true;
+  if (!inhibitor_.Hold(QStringLiteral("The stage view is open")) && !problemTold_) {
+    problemTold_ = true;
     notice_->SetFitText(inhibitor_.Problem());
     notice_->show();
   } else {
@@ -164,6 +175,11 @@ void StageWindow::Advance(const PlayPosition& position) {
   // The end of play mode, and the next song that may follow by itself, come through the
   // window's queue after this post; the view shows them then.
   if (ends) QTimer::singleShot(0, this, [this] { Refresh(); });
+  if (isVisible()) ShowFrame(model_.Frame(Now()));
+}
+
+void StageWindow::ShowKeyboardClock(const KeyboardClockReading& reading) {
+  model_.ShowKeyboardClock(reading);
   if (isVisible()) ShowFrame(model_.Frame(Now()));
 }
 
@@ -214,6 +230,75 @@ void StageWindow::ShowFrame(const StageFrame& frame) {
   sectionQueued_->SetFitText(ToQString(frame.sectionQueued));
   prompt_->SetFitText(ToQString(frame.prompt));
   nextSong_->SetFitText(ToQString(frame.nextSong));
+  Arrange();
+}
+
+bool StageWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Resize && (watched == infoLine_ || watched == footerLine_))
+    Arrange();
+  return QWidget::eventFilter(watched, event);
+}
+
+void StageWindow::Arrange() {
+  const int smallest = std::max(1, height() / kSmallestTextShare);
+  for (FitLabel* label : labels_) label->SetSizeRange(smallest);
+  // A long title ends in "…"; the prompt between songs is read whole where it can be.
+  ArrangeLine(infoLine_, {}, title_, {setListEntry_, tempo_, transposition_, keyboard_}, false);
+  ArrangeLine(footerLine_, {sectionQueued_}, prompt_, {nextSong_}, true);
+}
+
+void StageWindow::ArrangeLine(QWidget* line, std::initializer_list<FitLabel*> leading,
+                              FitLabel* rest, std::initializer_list<FitLabel*> trailing,
+                              bool restShrinks) {
+  const int smallest = std::max(1, height() / kSmallestTextShare);
+  const int across = line->width();
+  const int room = static_cast<int>(across * kItemsShare);
+  std::vector<FitLabel*> items(leading);
+  items.insert(items.end(), trailing.begin(), trailing.end());
+  int shown = 0;
+  for (const FitLabel* item : items) shown += item->FullText().isEmpty() ? 0 : 1;
+  // The items shown, each as wide as its text, with an em of space beside each.
+  const auto widths = [&items](int pixels) {
+    int sum = 0;
+    for (const FitLabel* item : items)
+      if (!item->FullText().isEmpty()) sum += item->TextWidth(pixels) + pixels;
+    return sum;
+  };
+  // The line's size: as large as lets the items (and `rest`, when it may shrink) fit whole,
+  // within the two bounds.
+  const auto fits = [&](int pixels) {
+    return widths(pixels) <= room &&
+           (!restShrinks || rest->TextWidth(pixels) <= across - widths(pixels));
+  };
+  int pixels = std::max(smallest, height() / kLineTextShare);
+  while (pixels > smallest && !fits(pixels)) --pixels;
+  const int most = static_cast<int>(across * kCrowdedItemsShare);
+  const bool crowded = widths(pixels) > most;
+  const auto widthOf = [&](const FitLabel* item) {
+    // Still too wide at the smallest size: each gets its part of the room and ends in "…".
+    const int wanted = item->TextWidth(pixels) + pixels / 4;
+    return crowded ? std::min(wanted, most / shown - pixels) : wanted;
+  };
+  const int height = line->height();
+  int left = 0;
+  int right = across;
+  for (FitLabel* item : leading) {
+    item->SetSizeRange(pixels, pixels);
+    item->setVisible(!item->FullText().isEmpty());
+    if (item->FullText().isEmpty()) continue;
+    item->setGeometry(left, 0, widthOf(item), height);
+    left += widthOf(item) + pixels;
+  }
+  for (auto item = std::rbegin(trailing); item != std::rend(trailing); ++item) {
+    (*item)->SetSizeRange(pixels, pixels);
+    (*item)->setVisible(!(*item)->FullText().isEmpty());
+    if ((*item)->FullText().isEmpty()) continue;
+    right -= widthOf(*item);
+    (*item)->setGeometry(right, 0, widthOf(*item), height);
+    right -= pixels;
+  }
+  rest->SetSizeRange(pixels, pixels);
+  rest->setGeometry(left, 0, std::max(1, right - left), height);
 }
 
 void StageWindow::keyPressEvent(QKeyEvent* event) {

@@ -33,6 +33,8 @@ class StageWindow : public QWidget {
   void ForwardTempoKeys(QWidget* tempo) { tempoKeys_ = tempo; }
   // Asks the engine afresh for the song and the evening, and shows the result.
   void Refresh();
+  // What the performance on the keyboard's clock says of that clock.
+  void ShowKeyboardClock(const KeyboardClockReading& reading);
   // Asked before a remote action runs: while the view is open, Next and Previous wait for a
   // second press and the keyboard's section requests are shown as queued.
   bool BeforeRemoteAction(RemoteAction action);
@@ -45,11 +47,21 @@ class StageWindow : public QWidget {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  // The lines of small items are placed afresh whenever their room changes.
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  FitLabel* AddLabel(const QString& name, Qt::Alignment alignment, bool wraps = false);
+  // A label of the window, or of `line` where Arrange places it.
+  FitLabel* AddLabel(const QString& name, Qt::Alignment alignment, bool wraps = false,
+                     QWidget* line = nullptr);
   void ShowFrame(const StageFrame& frame);
+  // The text sizes for the window's height, and the two lines of small items laid out.
+  void Arrange();
+  // One line at one text size: `leading` and `trailing` as wide as their texts at its ends,
+  // `rest` in the room between; the size comes down for `rest` too when `restShrinks`.
+  void ArrangeLine(QWidget* line, std::initializer_list<FitLabel*> leading, FitLabel* rest,
+                   std::initializer_list<FitLabel*> trailing, bool restShrinks);
   void ApplyTheme();
 
   Engine& app_;
@@ -58,7 +70,12 @@ class StageWindow : public QWidget {
   QTimer refresh_;
   bool light_ = false;
   QWidget* tempoKeys_ = nullptr;
+  // Said once a run (the program has one stage view): the desktop will not change its answer
+  // while the program runs.
+  bool problemTold_ = false;
   std::vector<FitLabel*> labels_;
+  QWidget* infoLine_;
+  QWidget* footerLine_;
   FitLabel* title_;
   FitLabel* setListEntry_;
   FitLabel* tempo_;

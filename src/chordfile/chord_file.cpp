@@ -18,7 +18,6 @@ namespace vamplet {
 namespace {
 
 const Text kLineEnd = U"\r\n";
-const Text kKeepAdvice = U"save them under a new name to keep them.";
 
 template <typename Char>
 bool IsLineBreak(Char c) {
@@ -84,10 +83,8 @@ bool HoldsText(std::string_view bytes) {
   return bytes.find_first_not_of(" \t\r\n") != std::string_view::npos;
 }
 
-Text NoSongsMessage(const Text& path) {
-  return Quoted(path) +
-         U" holds no songs in Vamplet's chord format; File > Import... reads ChordPro and "
-         U"iReal Pro.";
+Text NoSongsMessage(const Text& path, const ReadAdvice& advice) {
+  return Quoted(path) + U" holds no songs in Vamplet's chord format; " + advice.otherFormat;
 }
 
 struct ReadError {
@@ -98,7 +95,8 @@ struct ReadError {
 // Reads the lines of the file's body into the freshly reset collection, decoding one line
 // at a time so the whole file is never held as text. Returns the error that stopped the
 // read, or an empty message.
-ReadError ReadSongs(SongCollection& songs, const FileBody& body, const Text& path) {
+ReadError ReadSongs(SongCollection& songs, const FileBody& body, const Text& path,
+                    const Text& keepAdvice) {
   ReadError error;
   const std::string_view bytes = body.bytes;
   SongRecord* song = &songs.Songs[0];
@@ -122,7 +120,7 @@ ReadError ReadSongs(SongCollection& songs, const FileBody& body, const Text& pat
             error.message = U"Overflow in line " + NumberText(line) + U" of " + Quoted(path) +
                             U": the file holds more than 32700 songs, the most a collection can "
                             U"have. Only the first 32700 songs were read; " +
-                            kKeepAdvice;
+                            keepAdvice;
             return error;
           }
           songs.SongCount = static_cast<int16_t>(songs.SongCount + 1);
@@ -143,7 +141,7 @@ ReadError ReadSongs(SongCollection& songs, const FileBody& body, const Text& pat
                             Shortened(value) +
                             U" lies outside -32768 to 32767. Only the songs "
                             U"up to that line were read; " +
-                            kKeepAdvice;
+                            keepAdvice;
             return error;
           }
           (tag == U'B' ? song->Beats : song->Tempo) = *number;
@@ -161,7 +159,7 @@ ReadError ReadSongs(SongCollection& songs, const FileBody& body, const Text& pat
   } catch (const std::bad_alloc&) {
     error.line = line;
     error.message = U"Out of memory in line " + NumberText(line) + U" of " + Quoted(path) +
-                    U". Only the songs up to that line were read; " + kKeepAdvice;
+                    U". Only the songs up to that line were read; " + keepAdvice;
   }
   return error;
 }
@@ -191,11 +189,12 @@ void AppendChart(Text& out, const Text& chart) {
   }
 }
 
-Outcome WriteInEncoding(const SongCollection& songs, const Text& path, TextEncoding& used) {
+Outcome WriteInEncoding(const SongCollection& songs, const Text& path, TextEncoding& used,
+                        FileStamp* stamp = nullptr) {
   try {
     const std::string bytes =
         EncodeFileBytes(ChordFileText(songs), songs.Encoding, songs.ByteOrderMark, used);
-    return ReplaceFileBytes(path, bytes);
+    return ReplaceFileBytes(path, bytes, stamp);
   } catch (const std::bad_alloc&) {
     return Outcome::Failed(U"Cannot save " + Quoted(path) + U": out of memory.");
   }
@@ -203,25 +202,27 @@ Outcome WriteInEncoding(const SongCollection& songs, const Text& path, TextEncod
 
 }  // namespace
 
-Outcome ReadChordFile(SongCollection& songs) {
+Outcome ReadChordFile(SongCollection& songs, const ReadAdvice& advice) {
   Dialogs& dialogs = songs.dialogs();
   const Text path = songs.settings().ChordFileName;
   dialogs.SetHourglass(true);
 
   std::string bytes;
-  const Outcome opened = ReadFileBytes(path, bytes);
+  FileStamp stamp;
+  const Outcome opened = ReadFileBytes(path, bytes, &stamp);
   Text error = opened.message();
   if (opened.ok()) {
+    songs.OnDisk = stamp;
     const FileBody body = InspectFileBytes(bytes);
     songs.ResetForRead();
     songs.display().DiscardSelectionList();
     songs.Encoding = body.encoding;
     songs.ByteOrderMark = body.byteOrderMark;
-    error = ReadSongs(songs, body, path).message;
+    error = ReadSongs(songs, body, path, advice.partial).message;
     // Another program's file shows as one empty song: without its name, no save can
     // overwrite it.
     if (error.empty() && songs.SongCount == 0 && HoldsText(body.bytes)) {
-      error = NoSongsMessage(path);
+      error = NoSongsMessage(path, advice);
       songs.FileChanged = false;
     }
     StartEmptyWhenNoSong(songs);
@@ -288,8 +289,12 @@ Outcome WriteChordFile(const SongCollection& songs, const Text& path) {
 
 Outcome SaveChordFile(SongCollection& songs) {
   TextEncoding used;
-  Outcome saved = WriteInEncoding(songs, songs.settings().ChordFileName, used);
-  if (saved.ok()) songs.Encoding = used;
+  FileStamp stamp;
+  Outcome saved = WriteInEncoding(songs, songs.settings().ChordFileName, used, &stamp);
+  if (saved.ok()) {
+    songs.Encoding = used;
+    songs.OnDisk = stamp;
+  }
   return saved;
 }
 

@@ -2,6 +2,8 @@
 // copies taking the same file at once only one succeeds.
 #include "chordfile/chord_file_lock.h"
 
+#include "core/file_stamp.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,15 +29,11 @@ std::string FullPath(const Text& path) {
   return ec ? ToUtf8(path) : full.string();
 }
 
-// FNV-1a, 64 bits: stable across runs and builds, as a name shared by two copies must be.
+// Stable across runs and builds, as a name shared by two copies must be.
 std::string HashName(const std::string& text) {
-  uint64_t hash = 14695981039346656037ull;
-  for (const char c : text) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 1099511628211ull;
-  }
   char name[32];
-  std::snprintf(name, sizeof name, "%016llx.lock", static_cast<unsigned long long>(hash));
+  std::snprintf(name, sizeof name, "%016llx.lock",
+                static_cast<unsigned long long>(ContentHash(text)));
   return name;
 }
 
@@ -48,21 +46,45 @@ bool SameProcess(const ProcessRecord& a, const ProcessRecord& b) {
   return a.pid == b.pid && a.started == b.started && a.boot == b.boot;
 }
 
+// A folder for lock files: made when missing (with its parents inside the home folder only: a
+// runtime folder is the system's to make), and used only when it is a folder of this user's
+// own, not a link or another user's folder planted in a shared place such as /tmp.
+bool UsableFolder(const std::string& folder) {
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] == '/' && folder.starts_with(std::string(home) + "/")) {
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(folder).parent_path(), ec);
+  }
+  // The folder is the user's alone: other users need not know which files are open.
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  struct stat st;
+  return ::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
+}
+
 }  // namespace
 
-ChordFileLock::ChordFileLock(Text folder, const ProcessProbe& probe)
-    : folder_(std::move(folder)), probe_(probe) {}
+ChordFileLock::ChordFileLock(std::vector<Text> folders, const ProcessProbe& probe)
+    : folders_(std::move(folders)), probe_(probe) {}
 
 ChordFileLock::~ChordFileLock() { Release(); }
 
-Text ChordFileLock::DefaultFolder() {
+std::vector<Text> ChordFileLock::DefaultFolders() {
+  std::vector<Text> folders;
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (runtime != nullptr && runtime[0] != '\0') return FromUtf8(runtime) + U"/vamplet";
-  return U"/tmp/vamplet-" + FromUtf8(std::to_string(::getuid()));
+  if (runtime != nullptr && runtime[0] == '/') folders.push_back(FromUtf8(runtime) + U"/vamplet");
+  folders.push_back(U"/tmp/vamplet-" + FromUtf8(std::to_string(::geteuid())));
+  const char* cache = std::getenv("XDG_CACHE_HOME");
+  const char* home = std::getenv("HOME");
+  if (cache != nullptr && cache[0] == '/') {
+    folders.push_back(FromUtf8(cache) + U"/vamplet/locks");
+  } else if (home != nullptr && home[0] == '/') {
+    folders.push_back(FromUtf8(home) + U"/.cache/vamplet/locks");
+  }
+  return folders;
 }
 
-Text ChordFileLock::LockPath(const Text& chordFile) const {
-  return folder_ + U"/" + FromUtf8(HashName(FullPath(chordFile)));
+Text ChordFileLock::LockPath(const Text& folder, const Text& chordFile) const {
+  return folder + U"/" + FromUtf8(HashName(FullPath(chordFile)));
 }
 
 std::optional<ProcessRecord> ChordFileLock::Owner(const Text& lockPath) const {
@@ -83,19 +105,29 @@ std::optional<ProcessRecord> ChordFileLock::Owner(const Text& lockPath) const {
 
 std::optional<ProcessRecord> ChordFileLock::HeldElsewhere(const Text& chordFile) const {
   if (IsBlank(chordFile)) return std::nullopt;
-  const std::optional<ProcessRecord> owner = Owner(LockPath(chordFile));
-  if (!owner || SameProcess(*owner, probe_.Self()) || !probe_.Alive(*owner)) return std::nullopt;
-  return owner;
+  for (const Text& folder : folders_) {
+    const std::optional<ProcessRecord> owner = Owner(LockPath(folder, chordFile));
+    if (owner && !SameProcess(*owner, probe_.Self()) && probe_.Alive(*owner)) return owner;
+  }
+  return std::nullopt;
 }
 
 bool ChordFileLock::Take(const Text& chordFile) {
   if (!held_.empty() && FullPath(held_) == FullPath(chordFile)) return true;
   Release();
   if (IsBlank(chordFile)) return true;
-  const std::string folder = ToUtf8(folder_);
-  // The folder is the user's alone: other users need not know which files are open.
-  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return true;
-  const Text lockPath = LockPath(chordFile);
+  // A copy whose runtime folder failed holds its lock in a fallback folder.
+  if (HeldElsewhere(chordFile)) return false;
+  for (const Text& folder : folders_) {
+    const int taken = TakeIn(folder, chordFile);
+    if (taken >= 0) return taken == 1;
+  }
+  return true;
+}
+
+int ChordFileLock::TakeIn(const Text& folder, const Text& chordFile) {
+  if (!UsableFolder(ToUtf8(folder))) return -1;
+  const Text lockPath = LockPath(folder, chordFile);
   const ProcessRecord self = probe_.Self();
   const std::string temp = ToUtf8(lockPath) + "." + std::to_string(self.pid) + ".new";
   {
@@ -103,7 +135,7 @@ bool ChordFileLock::Take(const Text& chordFile) {
     out << RecordText(self, FullPath(chordFile));
     if (!out.flush()) {
       ::unlink(temp.c_str());
-      return true;
+      return -1;
     }
   }
   bool taken = false;
@@ -121,16 +153,15 @@ bool ChordFileLock::Take(const Text& chordFile) {
     }
     if (owner && probe_.Alive(*owner)) {
       ::unlink(temp.c_str());
-      return false;
+      return 0;
     }
     ::unlink(ToUtf8(lockPath).c_str());
   }
   ::unlink(temp.c_str());
-  if (taken) {
-    held_ = chordFile;
-    heldLock_ = lockPath;
-  }
-  return true;
+  if (!taken) return -1;
+  held_ = chordFile;
+  heldLock_ = lockPath;
+  return 1;
 }
 
 void ChordFileLock::Release() {

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "chordfile/chord_file.h"
+#include "core/safe_file.h"
 
 namespace vamplet {
 
@@ -13,6 +14,9 @@ const Text kSaveQuestion = U"Chord file has been changed, save it?";
 // Open and Save name the file type alike.
 const Text kChordFileFilter = U"All Files (*.*)|*.*|Chord Files (*.crd)|*.crd";
 constexpr int kCrdFilter = 2;
+// A temporary file of a save untouched for this long belongs to no save still running: a
+// copy that holds the chord file is never cleaned up after.
+constexpr int kTempAge = 60;
 
 }  // namespace
 
@@ -50,6 +54,12 @@ Outcome FileCommands::SaveCollection(bool askName) {
                            U"\" is open read-only, since another copy of Vamplet has it open; "
                            U"choose File > Save chord file as... to save your changes under "
                            U"another name.");
+  }
+  switch (AskAboutTarget()) {
+    case TargetAnswer::Write: break;
+    case TargetAnswer::SaveElsewhere: settings_.ChordFileName = before; return SaveCollection(true);
+    case TargetAnswer::Reload: Reload(); return Outcome::Done();
+    case TargetAnswer::Cancel: settings_.ChordFileName = before; return Outcome::Cancelled();
   }
   dialogs_.SetHourglass(true);
   Outcome saved = SaveChordFile(songs_);
@@ -112,6 +122,13 @@ void FileCommands::OpenFile() {
   const Text before = settings_.ChordFileName;
   settings_.ChordFileName = *path;
   if (IsBlank(settings_.ChordFileName)) return;
+  if (const Text kind = NotAFile(settings_.ChordFileName); !kind.empty()) {
+    // Nothing a save could write: the songs on display keep their own file.
+    Show(Outcome::Failed(U"Cannot open \"" + settings_.ChordFileName + U"\": it is " + kind +
+                         U"; choose a chord file."));
+    settings_.ChordFileName = before;
+    return;
+  }
   if (TrimSpaces(FindFile(settings_.ChordFileName)).empty()) {
     Show(Outcome::Failed(settings_.ChordFileName + U" not found."));
     // The collection is named by the path typed now: it is not the file held before.
@@ -130,13 +147,17 @@ void FileCommands::OpenFile() {
 }
 
 bool FileCommands::ClaimFile() {
-  if (lock_ == nullptr) return true;
   const Text path = TrimSpaces(settings_.ChordFileName);
+  if (lock_ == nullptr) {
+    RemoveLeftOverTemps(path, kTempAge);
+    return true;
+  }
   const std::optional<ProcessRecord> owner = lock_->HeldElsewhere(path);
   if (!owner) {
     lock_->Take(path);
     claimed_ = path;
     readOnly_ = false;
+    RemoveLeftOverTemps(path, kTempAge);
     return true;
   }
   const int answer = dialogs_.Choose(

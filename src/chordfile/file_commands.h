@@ -37,7 +37,12 @@ class FileCommands {
   void UseLock(ChordFileLock* lock) { lock_ = lock; }
   // Before ChordFileName is read: takes its lock. When another copy of the program holds it,
   // asks whether to open it read-only, open it anyway or not at all; false for not at all.
+  // When no other copy holds it, the temporary files that a save killed half-way left
+  // beside it go.
   bool ClaimFile();
+  // Start-up's look at the chord file the settings name: true when it is there to be read and
+  // claimed. A folder, pipe or dangling link in its place is named in a message.
+  bool ClaimAtStart();
   // The lock and the read-only mark follow ChordFileName after it changed (a read that
   // failed forgets the name; New, Save as and a first save change it).
   void FollowFileName();
@@ -58,6 +63,12 @@ class FileCommands {
   enum class SaveAnswer { Done, Declined, Cancelled };
   SaveAnswer AskToSave();
   Outcome SaveCollection(bool askName);
+  // What to do about the file a save is to replace, ChordFileName: write it, or, when it is
+  // write-protected or another program changed it since it was read, what the user chose.
+  enum class TargetAnswer { Write, SaveElsewhere, Reload, Cancel };
+  TargetAnswer AskAboutTarget();
+  // Reads the chord file again, as another program left it; the changes in memory go.
+  void Reload();
   void Show(const Outcome& outcome);
 
   SongCollection& songs_;

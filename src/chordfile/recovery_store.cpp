@@ -25,6 +25,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const Text kUntitled = U"Untitled";
+const Text kUnknownOrigin = U"(unknown origin)";
 
 std::string KindName(RecoveryKind kind) {
   return kind == RecoveryKind::FailedSave ? "failed save" : "autosave";
@@ -35,6 +36,14 @@ bool ValidSession(const std::string& session) {
   if (session.empty() || session.size() > 40) return false;
   return std::all_of(session.begin(), session.end(),
                      [](char c) { return (c >= '0' && c <= '9') || c == '-'; });
+}
+
+// The session in an autosave's name, STEM.SESSION; empty when the name carries none.
+std::string SessionOfName(const std::string& stem) {
+  const size_t dot = stem.rfind('.');
+  if (dot == std::string::npos) return {};
+  const std::string session = stem.substr(dot + 1);
+  return ValidSession(session) && session.find('-') != std::string::npos ? session : std::string();
 }
 
 // The chord file's name without its extension, to name the recovery files after it.
@@ -79,6 +88,7 @@ bool MakeFolder(const Text& folder) {
 }  // namespace
 
 Text RecoveryEntry::Name() const {
+  if (damaged) return kUnknownOrigin;
   return IsBlank(original) ? kUntitled : FileOfPath(TrimSpaces(original));
 }
 
@@ -277,30 +287,36 @@ std::vector<RecoveryEntry> RecoveryStore::List() const {
   if (folder_.empty()) return entries;
   for (fs::directory_iterator it(fs::path(ToUtf8(folder_)), ec), end; !ec && it != end;
        it.increment(ec)) {
-    const fs::path& sidecar = it->path();
-    if (sidecar.extension() != ".json") continue;
-    std::string bytes;
-    if (!ReadRegularFile(FromUtf8(sidecar.string()), 64 * 1024, bytes)) continue;
-    const nlohmann::json meta = nlohmann::json::parse(bytes, nullptr, false);
-    if (!meta.is_object() || !meta.contains("session") || !meta["session"].is_string()) continue;
-    const std::string session = meta["session"].get<std::string>();
-    if (!ValidSession(session)) continue;
-    fs::path chordFile = sidecar;
-    chordFile.replace_extension(".crd");
+    const fs::path& chordFile = it->path();
+    if (chordFile.extension() != ".crd") continue;
     struct stat st;
     if (::stat(chordFile.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    fs::path sidecar = chordFile;
+    sidecar.replace_extension(".json");
     RecoveryEntry entry;
     entry.path = FromUtf8(chordFile.string());
     entry.sidecar = FromUtf8(sidecar.string());
-    if (meta.contains("original") && meta["original"].is_string())
-      entry.original = FromUtf8(meta["original"].get<std::string>());
-    entry.session = FromUtf8(session);
-    if (meta.contains("pid") && meta["pid"].is_number_integer())
-      entry.pid = meta["pid"].get<long>();
-    if (meta.contains("kind") && meta["kind"] == KindName(RecoveryKind::FailedSave))
-      entry.kind = RecoveryKind::FailedSave;
     entry.written = st.st_mtime;
-    entry.running = SessionRunning(entry.session);
+    std::string bytes;
+    nlohmann::json meta;
+    if (ReadRegularFile(entry.sidecar, 64 * 1024, bytes))
+      meta = nlohmann::json::parse(bytes, nullptr, false);
+    if (meta.is_object() && meta.contains("session") && meta["session"].is_string() &&
+        ValidSession(meta["session"].get<std::string>())) {
+      entry.session = FromUtf8(meta["session"].get<std::string>());
+      if (meta.contains("original") && meta["original"].is_string())
+        entry.original = FromUtf8(meta["original"].get<std::string>());
+      if (meta.contains("pid") && meta["pid"].is_number_integer())
+        entry.pid = meta["pid"].get<long>();
+      if (meta.contains("kind") && meta["kind"] == KindName(RecoveryKind::FailedSave))
+        entry.kind = RecoveryKind::FailedSave;
+    } else {
+      // The songs are still there: listed under an unknown origin rather than lost from view.
+      // An autosave's name carries the session that wrote it, which tells whether it runs.
+      entry.damaged = true;
+      entry.session = FromUtf8(SessionOfName(chordFile.stem().string()));
+    }
+    entry.running = !entry.session.empty() && SessionRunning(entry.session);
     entries.push_back(std::move(entry));
   }
   std::sort(entries.begin(), entries.end(), [](const RecoveryEntry& a, const RecoveryEntry& b) {
@@ -325,6 +341,7 @@ Outcome RecoveryStore::Remove(const RecoveryEntry& entry) {
       return Outcome::Failed(U"Cannot delete \"" + path + U"\": " + SystemErrorText(errno) + U".");
   }
   // The ended session's lock file goes with its last file.
+  if (entry.session.empty()) return Outcome::Done();
   const std::vector<RecoveryEntry> rest = List();
   const bool more = std::any_of(rest.begin(), rest.end(), [&](const RecoveryEntry& other) {
     return other.session == entry.session;

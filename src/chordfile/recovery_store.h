@@ -15,6 +15,7 @@ enum class RecoveryKind { Autosave, FailedSave };
 
 // One recovered collection: a chord file the reader reads, and a small sidecar beside it
 // (NAME.json) naming the chord file it belongs to and the copy of the program that wrote it.
+// A collection whose sidecar is damaged is still listed, as one of unknown origin.
 struct RecoveryEntry {
   Text path;      // the recovered chord file
   Text sidecar;   // its NAME.json
@@ -24,8 +25,10 @@ struct RecoveryEntry {
   std::time_t written = 0;  // the last write
   RecoveryKind kind = RecoveryKind::Autosave;
   bool running = false;  // the copy that wrote it still runs
+  // Its sidecar is missing or unreadable: the chord file it belongs to is unknown.
+  bool damaged = false;
 
-  // The chord file's name, or "Untitled".
+  // The chord file's name, "Untitled", or "(unknown origin)" for a damaged entry.
   Text Name() const;
 };
 

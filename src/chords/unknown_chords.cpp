@@ -31,9 +31,9 @@ std::vector<UnknownChord> FindUnknownChords(const Text& chart, bool slashChords)
   return found;
 }
 
-Text UnknownChordNotice(const UnknownChord& chord) {
+Text UnknownChordNotice(const UnknownChord& chord, const Text& whereToRead) {
   return chord.symbol + U" plays as " + chord.playsAs + U" (unknown chord type " + chord.type +
-         U"); see Help > Chord names";
+         U"); " + whereToRead;
 }
 
 }  // namespace vamplet

@@ -20,7 +20,11 @@ struct UnknownChord {
 // `slashChords` as for the chord mode Exact, where "C/E" is C over E rather than C.
 std::vector<UnknownChord> FindUnknownChords(const Text& chart, bool slashChords);
 
-// "Bbm9 plays as Bb (unknown chord type m9); see Help > Chord names"
-Text UnknownChordNotice(const UnknownChord& chord);
+// Where the window's notice sends the player to read about chord names.
+inline const Text kHelpChordNames = U"see Help > Chord names";
+
+// "Bbm9 plays as Bb (unknown chord type m9); see Help > Chord names", with `whereToRead` in
+// place of the last part for a program without that menu.
+Text UnknownChordNotice(const UnknownChord& chord, const Text& whereToRead = kHelpChordNames);
 
 }  // namespace vamplet

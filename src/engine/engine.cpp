@@ -117,7 +117,7 @@ void Engine::Startup(const Text& workingDir) {
   // A size from the menu was chosen in an earlier run: the chart shows it from the start.
   if (TextSizeItem(settings_.TextSize) >= 0) shell.SetChartFontSize(settings_.TextSize);
   // A chord file that another copy of the program has open is read only when the user says.
-  if (!FindFile(TrimSpaces(settings_.ChordFileName)).empty() && files_.ClaimFile())
+  if (files_.ClaimAtStart())
     Tell(ReadChordFile(songs_));
   else
     songs_.NewChordFile();

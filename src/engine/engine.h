@@ -232,6 +232,8 @@ class Engine {
   void Abort();
   // Why the current song cannot be played, or Done.
   Outcome CheckPlayable();
+  // The words of CheckPlayable's advice, for a program whose controls are not the window's.
+  void SetPlayableAdvice(Player::PlayableAdvice advice);
   // The end of a performance by itself, besides the next song of a set list.
   void WhenEndedByItself(std::function<void()> ended);
   // Where a performance's positions go, on the window's thread, for the stage view; and the
@@ -324,7 +326,7 @@ class Engine {
   Conductor conductor_;
   Player player_;
   // The chord file open here, as other copies of the program see it.
-  ChordFileLock fileLock_{ChordFileLock::DefaultFolder(), SystemProcessProbe::Instance()};
+  ChordFileLock fileLock_{ChordFileLock::DefaultFolders(), SystemProcessProbe::Instance()};
   // Where the autosave and the failed saves keep recovered collections; none until the
   // window program names the folder.
   RecoveryStore recovery_;

@@ -75,6 +75,9 @@ void Engine::ChooseSong(int16_t index) {
 void Engine::TogglePlay() { player_.TogglePlay(); }
 void Engine::Abort() { player_.Abort(); }
 Outcome Engine::CheckPlayable() { return player_.CheckPlayable(); }
+void Engine::SetPlayableAdvice(Player::PlayableAdvice advice) {
+  player_.SetPlayableAdvice(std::move(advice));
+}
 void Engine::WhenEndedByItself(std::function<void()> ended) { endedByItself_ = std::move(ended); }
 void Engine::WatchPositions(std::function<void(const PlayPosition&)> watch) {
   player_.onPosition = std::move(watch);

@@ -25,6 +25,7 @@ StageSong DescribeStage(Engine& engine) {
   }
   stage.nextTitle = StepTitle(engine, +1);
   stage.playMode = engine.player().Playing;
+  stage.following = engine.preferences().followKeyboardClock;
   if (const std::optional<RemoteControl> pedal =
           engine.remoteControls().Assigned(RemoteAction::PlayStop))
     stage.playControl = pedal->Caption();

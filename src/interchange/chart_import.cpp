@@ -9,6 +9,7 @@
 #include "core/safe_file.h"
 #include "interchange/chordpro_reader.h"
 #include "interchange/ireal_reader.h"
+#include "interchange/musicxml_reader.h"
 
 namespace vamplet {
 
@@ -86,6 +87,7 @@ ChartFormat FormatOfWord(const Text& word) {
   if (w == U"txt") return ChartFormat::PlainText;
   if (w == U"html" || w == U"htm" || w == U"ireal") return ChartFormat::IRealLinks;
   if (w == U"mid" || w == U"midi") return ChartFormat::MidiFile;
+  if (w == U"musicxml" || w == U"xml" || w == U"mxl") return ChartFormat::MusicXml;
   return ChartFormat::Unknown;
 }
 
@@ -99,8 +101,16 @@ Text FileStem(const Text& path) {
   return name;
 }
 
-ImportResult ImportChartBytes(std::string_view bytes, ChartFormat format, const Text& name) {
+ImportResult ImportChartBytes(std::string_view bytes, ChartFormat format, const Text& name,
+                              const XmlParser& xml) {
   ImportResult result;
+  if (format == ChartFormat::MusicXml) {
+    if (bytes.empty()) {
+      result.error = U"\"" + name + U"\" is empty: there is no song in it to import.";
+      return result;
+    }
+    return ReadMusicXml(bytes, name, xml);
+  }
   Text text;
   if (std::optional<Text> wide = DecodeUtf16(bytes)) {
     text = std::move(*wide);
@@ -128,13 +138,13 @@ ImportResult ImportChartBytes(std::string_view bytes, ChartFormat format, const 
     case ChartFormat::IRealLinks: return ReadIRealLinks(text, name);
     default:
       result.error = U"\"" + name + U"\" is not a file this import reads: choose a ChordPro " +
-                     U"(.cho, .chordpro, .chopro, .pro), text (.txt) or iReal Pro link " +
-                     U"(.html, .txt) file.";
+                     U"(.cho, .chordpro, .chopro, .pro), text (.txt), iReal Pro link " +
+                     U"(.html, .txt) or MusicXML (.musicxml, .xml, .mxl) file.";
       return result;
   }
 }
 
-ImportResult ImportChartFile(const Text& path) {
+ImportResult ImportChartFile(const Text& path, const XmlParser& xml) {
   std::string bytes;
   if (const Outcome read = ReadFileBytes(path, bytes); read.failed()) {
     ImportResult result;
@@ -143,7 +153,7 @@ ImportResult ImportChartFile(const Text& path) {
   }
   const size_t slash = path.find_last_of(U'/');
   return ImportChartBytes(bytes, FormatOfName(path),
-                          slash == Text::npos ? path : path.substr(slash + 1));
+                          slash == Text::npos ? path : path.substr(slash + 1), xml);
 }
 
 }  // namespace vamplet

@@ -7,18 +7,22 @@
 #include "core/safe_file.h"
 #include "interchange/chart_import.h"
 #include "interchange/chordpro_writer.h"
+#include "interchange/musicxml_writer.h"
 
 namespace vamplet {
 
 namespace {
 
 const Text kImportFilter =
-    U"Chord Charts (*.cho, *.chordpro, *.chopro, *.pro, *.txt, *.html, *.htm)|"
-    U"*.cho;*.chordpro;*.chopro;*.pro;*.txt;*.html;*.htm|All Files (*.*)|*.*";
+    U"Chord Charts (*.cho, *.chordpro, *.chopro, *.pro, *.txt, *.html, *.htm, *.musicxml, *.xml, *.mxl)|"
+    U"*.cho;*.chordpro;*.chopro;*.pro;*.txt;*.html;*.htm;*.musicxml;*.xml;*.mxl|"
+    U"All Files (*.*)|*.*";
 const Text kExportFilter =
-    U"ChordPro Files (*.cho)|*.cho|MIDI File of the Current Song (*.mid)|*.mid|All Files (*.*)|*.*";
+    U"ChordPro Files (*.cho)|*.cho|MIDI File of the Current Song (*.mid)|*.mid|"
+    U"MusicXML Lead Sheet of the Current Song (*.musicxml)|*.musicxml|All Files (*.*)|*.*";
 constexpr int kChordProFilter = 1;
 constexpr int kMidiFilter = 2;
+constexpr int kMusicXmlFilter = 3;
 const Text kImportTitle = U"Import charts";
 const Text kExportTitle = U"Export";
 
@@ -68,13 +72,13 @@ Text AddImportedSongs(SongCollection& songs, const std::vector<SongRecord>& impo
   return {};
 }
 
-void ImportChartsCommand(SongCollection& songs, std::string& folder) {
+void ImportChartsCommand(SongCollection& songs, std::string& folder, const XmlParser& xml) {
   const std::optional<Text> path = songs.dialogs().FileDialog(
       FileDialogMode::Open, StartFolder(songs, folder), kImportFilter, 1, kImportTitle);
   if (!path || IsBlank(*path)) return;
   RememberFolder(*path, folder);
   songs.dialogs().SetHourglass(true);
-  const ImportResult result = ImportChartFile(*path);
+  const ImportResult result = ImportChartFile(*path, xml);
   const Text error = result.error.empty() ? AddImportedSongs(songs, result.songs) : result.error;
   songs.dialogs().SetHourglass(false);
   if (!error.empty()) {
@@ -87,11 +91,17 @@ void ImportChartsCommand(SongCollection& songs, std::string& folder) {
 ExportFormat ExportFormatOf(Text& path, int chosenFilter) {
   const Text name = UpperAscii(FileOfPath(path));
   if (name.ends_with(U".MID") || name.ends_with(U".MIDI")) return ExportFormat::Midi;
+  if (name.ends_with(U".MUSICXML") || name.ends_with(U".XML")) return ExportFormat::MusicXml;
   for (const char32_t* extension : {U".CHO", U".CHORDPRO", U".CHOPRO", U".PRO"})
     if (name.ends_with(extension)) return ExportFormat::ChordPro;
-  const ExportFormat format =
-      chosenFilter == kMidiFilter ? ExportFormat::Midi : ExportFormat::ChordPro;
-  if (name.find(U'.') == Text::npos) path += format == ExportFormat::Midi ? U".mid" : U".cho";
+  const ExportFormat format = chosenFilter == kMidiFilter       ? ExportFormat::Midi
+                              : chosenFilter == kMusicXmlFilter ? ExportFormat::MusicXml
+                                                                : ExportFormat::ChordPro;
+  if (name.find(U'.') == Text::npos) {
+    path += format == ExportFormat::Midi       ? U".mid"
+            : format == ExportFormat::MusicXml ? U".musicxml"
+                                               : U".cho";
+  }
   return format;
 }
 
@@ -105,8 +115,13 @@ std::optional<Text> ExportChartsCommand(
   if (!path || IsBlank(*path)) return std::nullopt;
   RememberFolder(*path, folder);
   Outcome written = Outcome::Done();
-  if (ExportFormatOf(*path, chosenFilter) == ExportFormat::Midi) {
+  const ExportFormat format = ExportFormatOf(*path, chosenFilter);
+  if (format == ExportFormat::Midi) {
     written = exportMidi(*path);
+  } else if (format == ExportFormat::MusicXml) {
+    const size_t current = static_cast<size_t>(std::max<int16_t>(songs.CurrentSong, 1));
+    const SongRecord song = current < songs.Songs.size() ? songs.Songs[current] : SongRecord();
+    written = ReplaceFileBytes(*path, MusicXmlText(song));
   } else {
     songs.dialogs().SetHourglass(true);
     written = ReplaceFileBytes(*path, ToUtf8(ChordProText(LiveSongs(songs))));

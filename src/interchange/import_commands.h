@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/outcome.h"
+#include "interchange/xml_tree.h"
 #include "songs/song_collection.h"
 #include "songs/song_record.h"
 
@@ -20,20 +21,22 @@ Text AddImportedSongs(SongCollection& songs, const std::vector<SongRecord>& impo
 // Both dialogs open in `folder` (UTF-8), the folder of the last file imported or exported,
 // or in the chord file folder while it is empty; the folder of the file chosen goes there.
 
-// Asks for a ChordPro, text or iReal Pro link file and adds its songs. A file that cannot be
+// Asks for a ChordPro, text, iReal Pro link or MusicXML file (read through `xml`) and adds
+// its songs. A file that cannot be
 // read adds nothing and says why; otherwise one box reports how many songs came in, with what
 // was left out and the chords played as a near type in its details. The dialog starts in
 // `folder` (the chord file folder when empty), which then holds the folder chosen.
-void ImportChartsCommand(SongCollection& songs, std::string& folder);
+void ImportChartsCommand(SongCollection& songs, std::string& folder, const XmlParser& xml = {});
 
-enum class ExportFormat { ChordPro, Midi };
+enum class ExportFormat { ChordPro, Midi, MusicXml };
 // The format of an export to `path`, chosen in the dialog with its filter `chosenFilter`
 // (1-based): a name's own extension of either format decides, else the filter (the ChordPro
 // one for "All Files"), whose extension a name without any then gets.
 ExportFormat ExportFormatOf(Text& path, int chosenFilter);
 
-// Asks for a file name and writes the collection there as ChordPro, or the current song's
-// performance as a MIDI file through `exportMidi`, as ExportFormatOf decides. Returns the
+// Asks for a file name and writes the collection there as ChordPro, the current song as
+// MusicXML, or the current song's performance as a MIDI file through `exportMidi`, as
+// ExportFormatOf decides. Returns the
 // path written; nothing after a cancel or a failure, which it has reported.
 std::optional<Text> ExportChartsCommand(SongCollection& songs, std::string& folder,
                                         const std::function<Outcome(const Text& path)>& exportMidi);

@@ -8,8 +8,10 @@
 #include "interchange/chart_builder.h"
 #include "interchange/chart_import.h"
 #include "interchange/chord_names.h"
+#include "interchange/form_unroller.h"
 #include "interchange/grid_line.h"
 #include "interchange/ireal_unscramble.h"
+#include "interchange/played_chart.h"
 
 namespace vamplet {
 
@@ -17,7 +19,6 @@ namespace {
 
 const Text kPlainScheme = U"irealbook://";
 const Text kScrambledScheme = U"irealb://";
-constexpr size_t kMeasuresPerLine = 4;
 
 int HexValue(char32_t c) {
   if (c >= U'0' && c <= U'9') return static_cast<int>(c - U'0');
@@ -48,9 +49,29 @@ Text DecodeLink(const Text& link) {
   return FromUtf8(bytes);
 }
 
+// Whether the "<" at `pos` opens an HTML tag ("</a>", "<br>") rather than a comment of the
+// progression ("<D.S. al Coda>", "<3x>"), which a plain link may hold as it is.
+bool OpensHtmlTag(const Text& lower, size_t pos) {
+  if (pos + 1 >= lower.size()) return true;
+  if (lower[pos + 1] == U'/' || lower[pos + 1] == U'!') return true;
+  static constexpr std::u32string_view kTags[] = {U"a",    U"br",   U"p",     U"div", U"span",
+                                                  U"li",   U"ul",   U"td",    U"tr",  U"table",
+                                                  U"body", U"html", U"img",   U"pre", U"code",
+                                                  U"font", U"hr",   U"strong"};
+  for (const std::u32string_view tag : kTags) {
+    const size_t after = pos + 1 + tag.size();
+    if (lower.compare(pos + 1, tag.size(), tag) == 0 &&
+        (after >= lower.size() || lower[after] == U'>' || lower[after] == U' ' ||
+         lower[after] == U'/')) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // The link that starts at `start`: up to the quote that opened it; else up to the line's end
-// (a plain irealbook:// link may hold spaces) or, for a scrambled one, a space. Both end where
-// another link starts.
+// (a plain irealbook:// link may hold spaces and comments in "<>") or, for a scrambled one, a
+// space. Both end where another link or an HTML tag starts.
 Text LinkAt(const Text& text, const Text& lower, size_t start, size_t schemeLength, bool spaces) {
   const char32_t before = start > 0 ? text[start - 1] : 0;
   const bool quoted = before == U'"' || before == U'\'';
@@ -58,7 +79,8 @@ Text LinkAt(const Text& text, const Text& lower, size_t start, size_t schemeLeng
   while (end < text.size()) {
     const char32_t c = text[end];
     if (quoted ? c == before
-               : (c == U'\r' || c == U'\n' || c == U'"' || c == U'<' ||
+               : (c == U'\r' || c == U'\n' || c == U'"' ||
+                  (c == U'<' && OpensHtmlTag(lower, end)) ||
                   (!spaces && (c == U' ' || c == U'\t')))) {
       break;
     }
@@ -83,11 +105,15 @@ Text SpokenTitle(const Text& title) {
   return title;
 }
 
+// A repeat is played at most this often, whatever its count says.
+constexpr int kMostRepeatTimes = 16;
+
 class Progression {
  public:
   Progression(SongBuilder& song, std::vector<Text>& skipped) : song_(song), skipped_(skipped) {}
 
-  void Read(const Text& s) {
+  // Reads the measures as written; false when the song played is too long.
+  bool Read(const Text& s) {
     for (size_t i = 0; i < s.size() && Count() <= kMostImportedMeasures; ++i) {
       const char32_t c = s[i];
       const char32_t next = i + 1 < s.size() ? s[i + 1] : 0;
@@ -95,6 +121,7 @@ class Progression {
         TimeSignature(s.substr(i + 1, 2));
         i += 2;
       } else if (c == U'*' && next != 0) {
+        CloseLastEnding();
         Mark(next == U'i' ? Text(U"Intro") : next == U'v' ? Text(U"Verse") : Text(1, next));
         ++i;
       } else if (c == U'<') {
@@ -104,22 +131,27 @@ class Progression {
       } else if (c == U'(') {
         const size_t close = s.find(U')', i);  // an alternate chord, shown small
         i = close == Text::npos ? s.size() : close;
-      } else if (c == U'|' || c == U'[' || c == U']' || c == U'Z') {
+      } else if (c == U'|') {
         Bar();
+      } else if (c == U'[' || c == U']' || c == U'Z') {
+        Bar();
+        CloseLastEnding();
       } else if (c == U'{') {
         Bar();
-        repeatStart_ = Count();
-        firstEnding_.reset();
+        CloseLastEnding();
+        pending_.repeatStart = true;
       } else if (c == U'}') {
         Bar();
         RepeatEnd();
       } else if (c == U'N' && IsDigit(next)) {
-        if (next == U'1') firstEnding_ = Count();
+        ending_ = static_cast<int>(next - U'0');
         ++i;
       } else if (c == U'S') {
-        Mark(U"Segno");
+        pending_.segno = true;
       } else if (c == U'Q') {
-        Mark(U"Coda");
+        pending_.codaSign = true;
+      } else if (c == U'U') {
+        pending_.fine = true;  // the player's end
       } else if (c == U'x') {
         if (Count() >= 1) copied_ = At(Count() - 1);
       } else if (c == U'r') {
@@ -140,10 +172,18 @@ class Progression {
       }
     }
     Bar();
-    FlushLine();
+    // Marks after the last measure (a Fine, a jump, a To Coda sign) end it.
+    if (!written_.empty()) {
+      FormMeasure& last = written_.back().form;
+      last.fine = last.fine || pending_.fine;
+      last.codaSign = last.codaSign || pending_.codaSign;
+      if (pending_.jump.kind != JumpKind::None) last.jump = pending_.jump;
+    }
+    if (Count() > kMostImportedMeasures) return false;
+    return AddPlayedMeasures(song_, written_, skipped_);
   }
 
-  size_t Count() const { return song_.MeasureCount() + line_.size(); }
+  size_t Count() const { return written_.size(); }
 
  private:
   static bool IsDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
@@ -159,10 +199,7 @@ class Progression {
     return pos;
   }
 
-  ChartMeasure At(size_t index) const {
-    const size_t written = song_.MeasureCount();
-    return index < written ? song_.Measures()[index] : line_[index - written];
-  }
+  ChartMeasure At(size_t index) const { return written_[index].chart; }
 
   void TimeSignature(const Text& digits) {
     // "T12" is 12/8; otherwise the first digit counts the beats.
@@ -181,14 +218,26 @@ class Progression {
   }
 
   void StaffText(const Text& text) {
-    const Text trimmed = TrimSpaces(text);
+    Text trimmed = TrimSpaces(text);
+    // "*36" before a text only raises it on the page.
+    if (trimmed.size() >= 3 && trimmed[0] == U'*' && IsDigit(trimmed[1]) && IsDigit(trimmed[2])) {
+      trimmed = TrimSpaces(trimmed.substr(3));
+    }
     // "3x" over a repeat says how often it is played.
     if (trimmed.size() >= 2 && (trimmed.back() == U'x' || trimmed.back() == U'X') &&
-        std::all_of(trimmed.begin(), trimmed.end() - 1, IsDigit) && trimmed.size() <= 3) {
-      times_ = std::clamp(std::stoi(ToUtf8(trimmed.substr(0, trimmed.size() - 1))), 1, 16);
+        std::all_of(trimmed.begin(), trimmed.end() - 1, IsDigit) && trimmed.size() <= 4) {
+      times_ = std::max(1, std::stoi(ToUtf8(trimmed.substr(0, trimmed.size() - 1))));
       return;
     }
-    Mark(trimmed);
+    if (const std::optional<Jump> jump = JumpOfWords(trimmed)) {
+      pending_.jump = *jump;
+      return;
+    }
+    switch (FormWordOf(trimmed)) {
+      case FormWord::Fine: pending_.fine = true; return;
+      case FormWord::ToCoda: pending_.toCoda = true; return;
+      default: Mark(trimmed);
+    }
   }
 
   void Mark(const Text& text) {
@@ -221,50 +270,51 @@ class Progression {
     const bool hasMeasure = !cells_.empty() || copied_;
     if (hasMeasure) {
       pairArmed_ = pairRest_.has_value();
-      ChartMeasure measure = copied_ ? *copied_ : PlaceCells(cells_, song_.song.Beats);
-      measure.brace = brace_;
-      line_.push_back(measure);
+      WrittenMeasure measure;
+      measure.chart = copied_ ? *copied_ : PlaceCells(cells_, song_.song.Beats);
+      measure.chart.brace = brace_;
+      measure.form = pending_;
+      if (ending_ > 0) measure.form.endings = {ending_};
+      measure.number = NumberText(static_cast<long>(Count() + 1));
+      measure.above = std::move(notes_);
+      written_.push_back(std::move(measure));
       brace_.clear();
-      if (line_.size() >= kMeasuresPerLine) FlushLine();
+      notes_.clear();
+      pending_ = FormMeasure();
     }
     cells_.clear();
     copied_.reset();
   }
 
   void RepeatEnd() {
-    const size_t end = firstEnding_ ? *firstEnding_ : Count();
-    std::vector<ChartMeasure> part;
-    for (size_t i = std::min(repeatStart_, end); i < end; ++i) part.push_back(At(i));
-    for (int t = 1; t < times_ && Count() <= kMostImportedMeasures; ++t) {
-      for (const ChartMeasure& measure : part) {
-        line_.push_back(measure);
-        if (line_.size() >= kMeasuresPerLine) FlushLine();
-      }
+    if (written_.empty()) return;
+    WrittenMeasure& last = written_.back();
+    last.form.repeatEnd = true;
+    if (times_ > kMostRepeatTimes) {
+      AddOnce(skipped_, song_.song.Title + U": measure " + last.number + U": the repeat is " +
+                            U"played " + NumberText(kMostRepeatTimes) + U" times, not the " +
+                            NumberText(times_) + U" its count asks for.");
     }
-    repeatStart_ = Count();
-    firstEnding_.reset();
-    times_ = 2;
+    last.form.times = std::min(times_, kMostRepeatTimes);
+    times_ = 0;
+    ending_ = 0;
   }
 
-  void FlushLine() {
-    for (const Text& note : notes_) song_.AddTextLine(note);
-    notes_.clear();
-    song_.AddChartLine(line_);
-    line_.clear();
-  }
+  // The last ending runs to the next double bar, repeat or section.
+  void CloseLastEnding() { ending_ = 0; }
 
   SongBuilder& song_;
   std::vector<Text>& skipped_;
-  std::vector<ChartMeasure> line_;
+  std::vector<WrittenMeasure> written_;
   std::vector<Text> cells_;
   std::vector<Text> notes_;
   Text brace_;
+  FormMeasure pending_;  // the marks for the measure being read
   std::optional<ChartMeasure> copied_;
   std::optional<ChartMeasure> pairRest_;
   bool pairArmed_ = false;
-  size_t repeatStart_ = 0;
-  std::optional<size_t> firstEnding_;
-  int times_ = 2;
+  int ending_ = 0;  // the ending the measures being read are in
+  int times_ = 0;   // a count read for the repeat being read
 };
 
 struct LinkSong {
@@ -300,13 +350,12 @@ void AddSong(const LinkSong& fields, const Text& name, ImportResult& result) {
   song.song.Tempo =
       static_cast<int16_t>(fields.tempo > 0 && fields.tempo < 1000 ? fields.tempo : 120);
   Progression progression(song, result.skipped);
-  progression.Read(fields.progression);
-  if (progression.Count() > kMostImportedMeasures) {
+  if (!progression.Read(fields.progression)) {
     result.error = U"The iReal Pro song \"" + song.song.Title + U"\" is longer than " +
                    NumberText(kMostImportedMeasures) + U" measures with its repeats.";
     return;
   }
-  if (progression.Count() == 0) {
+  if (song.MeasureCount() == 0) {
     AddOnce(result.skipped, U"Links without any measure were left out.");
     return;
   }

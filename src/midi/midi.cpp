@@ -74,8 +74,8 @@ void Midi::ReportSendFailures() {
     if (code == MidiResult::Ok) return;
     dialogs_.MessageBox(U"The " + port + U" stopped taking messages during the song (" +
                             TrimSpaces(MidiErrorText(code)) +
-                            U") Check that it is connected and switched on, then choose it "
-                            U"again in Settings > Midi port for chords.",
+                            U") Check that it is connected and switched on, then " +
+                            advice.sendFailure,
                         kMidiErrorCaption, MsgButtons::Ok, MsgIcon::Warning);
   };
   // By name: the menu may have been read again since the port was chosen.

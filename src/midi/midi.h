@@ -18,6 +18,8 @@ struct PortFailureAdvice {
       U"Vamplet goes on without a chord port; choose it again in Settings > Midi port for "
       U"chords when sound is available.";
   Text clickPort = U"Vamplet goes on without count-in and fill clicks.";
+  // After a port stopped taking messages during a song and the user was told to check it.
+  Text sendFailure = U"choose it again in Settings > Midi port for chords.";
 };
 
 class Midi {
@@ -69,7 +71,7 @@ class Midi {
   void ChoosePort(int index);
   void ChooseChannel(int index);
 
-  // What the open-failure messages say the program does without the port.
+  // What the open-failure and send-failure messages say the program does, or the user can.
   void SetPortFailureAdvice(const PortFailureAdvice& portAdvice) { advice = portAdvice; }
   // The name of the chosen chord port (UTF-8), kept while the port is missing; "" for none.
   const std::string& ChosenPortName() const { return ChordPortName; }

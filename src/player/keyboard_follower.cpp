@@ -51,7 +51,7 @@ void KeyboardFollower::Perform() {
   clocksTimed_ = 0;
   measuredBpm_ = 0;
   waiting_ = false;
-  Show(U"Keyboard: -");
+  Show({KeyboardClockReading::State::Listening, 0});
   p.scanner_.Rewind();
   p.pass_ = 0;
   p.showsPassTempo_ = false;
@@ -70,7 +70,7 @@ void KeyboardFollower::Perform() {
       }
     }
   }
-  Show(U"");
+  Show({});
   p.PostPosition(PlayPosition::Phase::Ended);
   p.performing_ = false;
 }
@@ -114,14 +114,13 @@ KeyboardFollower::PassEnd KeyboardFollower::RunPass(int32_t startTick) {
     }
     // A seamless repeat began the next pass with this clock: Continue counts from there.
     if (p.pass_ != pass) position_ = 0;
-    if (p.Tick == 1 && measuredBpm_ > 0)
-      Show(U"Keyboard: " + NumberText(std::lround(measuredBpm_)));
+    if (p.Tick == 1 && measuredBpm_ > 0) Show(Listening());
   }
   resumeTick_ = position_;
   p.conductor_.ReleaseChord(p.sendDue_);
   p.conductor_.Stopped();
   if (end != PassEnd::Finished) return end;
-  if (p.settings_.Repeat) p.scanner_.Rewind();
+  if (p.Rules().repeat) p.scanner_.Rewind();
   // A selection ends one clock before its last beat does; the keyboard's beat runs on, and
   // the next pass starts with the keyboard's next beat.
   int rest = kTicksPerBeat + 1 - p.Tick;
@@ -195,7 +194,7 @@ std::optional<ClockMessage> KeyboardFollower::Await() {
     if (!waiting_ && now >= stallAt) {
       // The chord sounds on; the clock that comes back goes on from here.
       waiting_ = true;
-      Show(U"Waiting for the keyboard's clock");
+      Show({KeyboardClockReading::State::Waiting, Listening().bpm});
       continue;
     }
     const double until = waiting_ ? now + kIdleWaitMs : stallAt;
@@ -209,8 +208,7 @@ void KeyboardFollower::ClockArrived(double timeMs) {
     // The silence is no tempo: the measure starts again from this clock.
     waiting_ = false;
     clocksTimed_ = 0;
-    Show(measuredBpm_ > 0 ? U"Keyboard: " + NumberText(std::lround(measuredBpm_))
-                          : Text(U"Keyboard: -"));
+    Show(Listening());
   }
   lastClockMs_ = timeMs;
   clockTimes_[clocksTimed_ % clockTimes_.size()] = timeMs;
@@ -230,11 +228,15 @@ double KeyboardFollower::BeatMs() const {
   return 60000.0 / tempo;
 }
 
-void KeyboardFollower::Show(Text caption) {
-  if (caption == shown_) return;
-  shown_ = caption;
-  ui_.Post([this, caption = std::move(caption)] {
-    if (display_ != nullptr) display_->ShowKeyboardClock(caption);
+KeyboardClockReading KeyboardFollower::Listening() const {
+  return {KeyboardClockReading::State::Listening, static_cast<int>(std::lround(measuredBpm_))};
+}
+
+void KeyboardFollower::Show(const KeyboardClockReading& reading) {
+  if (reading == shown_) return;
+  shown_ = reading;
+  ui_.Post([this, reading] {
+    if (display_ != nullptr) display_->ShowKeyboardClock(reading);
   });
 }
 

@@ -57,7 +57,9 @@ class KeyboardFollower {
   std::optional<ClockMessage> Await();
   void ClockArrived(double timeMs);
   double BeatMs() const;
-  void Show(Text caption);
+  // The reading at the tempo measured last.
+  KeyboardClockReading Listening() const;
+  void Show(const KeyboardClockReading& reading);
 
   Player& player_;
   ClockInput* input_;
@@ -82,7 +84,7 @@ class KeyboardFollower {
   std::array<double, 25> clockTimes_{};
   size_t clocksTimed_ = 0;
   double measuredBpm_ = 0;
-  Text shown_;  // the caption last posted
+  KeyboardClockReading shown_;  // the reading last posted
 };
 
 }  // namespace vamplet

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "chords/spelled_chord.h"
+#include "player/beat_order.h"
 
 namespace vamplet {
 
@@ -20,9 +21,8 @@ struct PlayPosition {
   // The selection the Play button noted; the performance plays from and to it.
   int32_t selStart = 0;
   int32_t selEnd = 0;
-  bool repeat = false;
-  // Intro ticks: every pass starts with a count-in.
-  bool countsIn = false;
+  // How its passes follow each other.
+  PassRules rules;
   // The pass (0 the first), its tempo and the transposition that plays.
   int pass = 0;
   int tempo = 0;

@@ -113,13 +113,13 @@ Outcome Player::CheckPlayable() {
     return Outcome::Failed(
         U"This song's tempo is " + NumberText(song->Tempo) + U"; only tempos from " +
         NumberText(kPlayableTempo.lowest) + U" to " + NumberText(kPlayableTempo.highest) +
-        U" can be played: drag the Tempo value to change it, then press Play again.");
+        U" can be played: " + playableAdvice_.tempo);
   }
   if (!kPlayableBeats.Contains(song->Beats)) {
     return Outcome::Failed(
         U"This song has " + NumberText(song->Beats) + U" beats per measure; set them between " +
         NumberText(kPlayableBeats.lowest) + U" and " + NumberText(kPlayableBeats.highest) +
-        U" by dragging the Beats value, then press Play again.");
+        U" " + playableAdvice_.beats);
   }
   return Outcome::Done();
 }
@@ -153,7 +153,7 @@ void Player::RunPass() {
   } else {
     ShowPassTempo();
   }
-  if (settings_.Intro) CountIn();
+  CountIn(Rules().CountInBeats(pass_));
 
   // The first measure's section is chosen before the keyboard starts (see Conductor).
   conductor_.BeforeStart(sendDue_);
@@ -173,7 +173,7 @@ void Player::RunPass() {
   // After Stop the release goes out at once; at the end of the chart it keeps the grid.
   sendDue_ = std::max(lastDue_, clock_.Now());
   conductor_.ReleaseChord(sendDue_);
-  if (settings_.Repeat) scanner_.Rewind();
+  if (Rules().repeat) scanner_.Rewind();
   midi_.SendShortMsg(kStop, sendDue_);
   conductor_.Stopped();
 }
@@ -211,9 +211,15 @@ void Player::ShowPassTempo() {
   }
 }
 
-bool Player::RepeatsSeamlessly() const {
-  // Both change only in play mode's locked controls and menus.
-  return settings_.Repeat && preferences_.seamlessRepeat;
+bool Player::RepeatsSeamlessly() { return Rules().Seamless(); }
+
+PassRules Player::Rules() {
+  // The settings change only in play mode's locked controls and menus.
+  return {.beats = Beats(),
+          .repeat = settings_.Repeat,
+          .seamless = preferences_.seamlessRepeat,
+          .intro = settings_.Intro,
+          .following = following_};
 }
 
 void Player::SeekFirstMeasureAgain() {
@@ -296,9 +302,9 @@ void Player::Rest(int beats) {
   for (int tick = 0; tick < beats * kTicksPerBeat && Playing; ++tick) Wait();
 }
 
-void Player::CountIn() {
+void Player::CountIn(int beats) {
   // The count-in does not test Playing: after Stop its remaining ticks run without waiting.
-  while (Beat <= Beats()) {
+  while (Beat <= beats) {
     if (Tick == 1) {
       PostPosition(PlayPosition::Phase::CountIn);
       ClickOn();
@@ -387,8 +393,7 @@ void Player::PostPosition(PlayPosition::Phase phase) {
   position.measureLength = static_cast<int32_t>(measure_.text.size());
   position.selStart = PlaySelStart;
   position.selEnd = PlaySelEnd;
-  position.repeat = settings_.Repeat;
-  position.countsIn = settings_.Intro;
+  position.rules = Rules();
   position.pass = pass_;
   if (SongRecord* song = songs_.Current(); song != nullptr)
     position.tempo =

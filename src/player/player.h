@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
+#include <utility>
 
 #include "chords/chart_scanner.h"
 #include "chords/spelling.h"
@@ -14,6 +15,7 @@
 #include "core/outcome.h"
 #include "midi/midi.h"
 #include "midi/short_message.h"
+#include "player/beat_order.h"
 #include "player/performance_chart.h"
 #include "player/performance_host.h"
 #include "player/play_clock.h"
@@ -83,11 +85,20 @@ class Player {
 
   // Fails, saying why and what to do, when the current song cannot be timed.
   Outcome CheckPlayable();
+  // What CheckPlayable's refusal tells the user to do: the window's words by default.
+  struct PlayableAdvice {
+    Text tempo = U"drag the Tempo value to change it, then press Play again.";
+    Text beats = U"by dragging the Beats value, then press Play again.";
+  };
+  void SetPlayableAdvice(PlayableAdvice advice) { playableAdvice_ = std::move(advice); }
   // Milliseconds between two clock ticks at the tempo of the pass being played.
   double TickPeriod();
   // The tempo of pass `pass` (0 the first) of a song whose tempo is `songTempo`: with Repeat
   // and "Speed up each repeat" on, each pass is faster by the step until the target.
   int16_t PassTempo(int16_t songTempo, int pass) const;
+
+  // How the passes of the performance follow each other, from the settings it plays with.
+  PassRules Rules();
 
   // With "Follow the keyboard's clock" on, performances run on `follower` (set once).
   void SetFollower(KeyboardFollower* follower) { follower_ = follower; }
@@ -132,7 +143,7 @@ class Player {
   // when the pass ends with this clock.
   bool AdvanceTick();
   void Rest(int beats);
-  void CountIn();
+  void CountIn(int beats);
   void Wait();
   int16_t Beats();
   int32_t TextLength() const;
@@ -145,7 +156,7 @@ class Player {
   void ShowPassTempo();
   // Seamless repeat: a pass ends with its last beat whole and the next one follows on the
   // running clock, without Stop, Start or count-in.
-  bool RepeatsSeamlessly() const;
+  bool RepeatsSeamlessly();
   void SeekFirstMeasureAgain();
   void BeginNextPass();
   void PostPosition(PlayPosition::Phase phase);
@@ -181,6 +192,7 @@ class Player {
   // Set on the window's thread, taken on the timing thread.
   std::atomic<SectionRequest> sectionRequest_ = SectionRequest::None;
   SectionNotices sectionNotices_;
+  PlayableAdvice playableAdvice_;
   // The measure read last: the one playing, or the next one from two clocks before its bar
   // line; the performance's own.
   Measure measure_;

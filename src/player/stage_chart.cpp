@@ -2,6 +2,7 @@
 #include "player/stage_chart.h"
 
 #include "chords/chart_measures.h"
+#include "conductor/section_markers.h"
 
 namespace vamplet {
 
@@ -11,6 +12,24 @@ namespace {
 bool NamesSection(const Text& brace) {
   const Text trimmed = TrimSpaces(brace);
   return !trimmed.empty() && UpperAscii(trimmed) != U"F";
+}
+
+// How long a mark's name stays up: a fill or a break plays within its measure, an intro
+// leads into the song, everything else names the part of the song until the next mark.
+enum class Lasts { Measure, Line, UntilNextMark };
+
+Lasts HowLong(const Text& brace) {
+  const std::vector<Section> sections = ParseSectionMarkers(brace);
+  if (sections.empty()) return Lasts::UntilNextMark;
+  bool intro = false;
+  for (const Section section : sections) {
+    if (section >= Section::Intro1 && section <= Section::Intro4) {
+      intro = true;
+    } else if (!PlaysWithinItsMeasure(section)) {
+      return Lasts::UntilNextMark;
+    }
+  }
+  return intro ? Lasts::Line : Lasts::Measure;
 }
 
 }  // namespace
@@ -36,7 +55,11 @@ StageChart::StageChart(const Text& chart, bool slashChords) {
     at = end + 1;
   }
 
-  Text section;
+  // The part of the song named last, and a mark that names what plays for a while only.
+  Text lasting;
+  Text passing;
+  Lasts passingLasts = Lasts::Measure;
+  int passingLine = 0;
   int line = 0;
   ReadEveryMeasure(chart, slashChords, [&](const Measure& read) {
     StageMeasure measure;
@@ -45,11 +68,23 @@ StageChart::StageChart(const Text& chart, bool slashChords) {
     measure.chords = read.chords;
     // As the performance carries it: the root and type only.
     measure.carried = read.lastChord;
-    if (NamesSection(read.brace)) section = TrimSpaces(read.brace);
-    measure.section = section;
     while (line + 1 < static_cast<int>(lineStarts.size()) && lineStarts[line + 1] <= measure.start)
       ++line;
     measure.line = line;
+    if (!passing.empty() && (passingLasts == Lasts::Measure || passingLine != line))
+      passing.clear();
+    if (NamesSection(read.brace)) {
+      const Text named = TrimSpaces(read.brace);
+      passingLasts = HowLong(named);
+      if (passingLasts == Lasts::UntilNextMark) {
+        lasting = named;
+        passing.clear();
+      } else {
+        passing = named;
+        passingLine = line;
+      }
+    }
+    measure.section = passing.empty() ? lasting : passing;
     measures_.push_back(std::move(measure));
   });
 }

@@ -23,7 +23,9 @@ struct StageMeasure {
   // The last chord written up to the end of this measure: what a pass starting here plays on
   // a first beat that has none.
   SpelledChord carried;
-  // The last brace text at or before this measure, fill marks left out.
+  // The section that plays in this measure, from the brace texts at or before it (fill
+  // clicks left out): a fill or a break names its own measure only, an intro the rest of its
+  // chart line, any other mark the measures up to the next one.
   Text section;
   // The chart line (0 the first) the measure starts on.
   int line = 0;

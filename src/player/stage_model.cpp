@@ -51,6 +51,15 @@ void StageModel::QueueSection(bool fill) {
   queuedAt_ = downbeats_;
 }
 
+void StageModel::ShowKeyboardClock(const KeyboardClockReading& reading) {
+  // The performance's end switches the reading off; its last tempo stays until the next.
+  if (reading.state == KeyboardClockReading::State::Off) {
+    keyboardClock_.state = reading.state;
+    return;
+  }
+  keyboardClock_ = reading;
+}
+
 bool StageModel::ConfirmStep(int direction, const Text& title, double nowMs) {
   if (step_ && step_->direction == direction && nowMs < step_->until) {
     step_.reset();
@@ -69,36 +78,23 @@ std::vector<Text> StageModel::Changes() const {
   std::vector<Text> changes;
   const std::vector<StageMeasure>& measures = chart_.measures();
   const int first = chart_.FirstPlayed(position_.selStart);
-  const int last = chart_.LastPlayed(position_.selStart, position_.selEnd);
-  const int beats = position_.beats;
-  if (measureIndex_ < 0 || first < 0 || beats <= 0) return changes;
-  const bool countingIn = position_.phase == PlayPosition::Phase::CountIn;
-  int measure = measureIndex_;
-  // During the count-in the walk starts before the first beat of the first measure.
-  int beat = countingIn ? 0 : position_.beat;
-  int until = countingIn ? beats - position_.beat : 0;
+  const BeatOrder order(position_.rules, first,
+                        chart_.LastPlayed(position_.selStart, position_.selEnd));
+  if (measureIndex_ < 0 || first < 0) return changes;
+  // The walk follows the performance's own order of beats, count-ins and passes included.
+  BeatPlace at{position_.phase == PlayPosition::Phase::CountIn, measureIndex_, position_.beat,
+               position_.pass};
   SpelledChord previous = position_.sounding;
-  for (int walked = 0; changes.size() < kChangesShown && walked < kLookAheadMeasures * beats;
-       ++walked) {
-    ++until;
-    bool passStarts = countingIn && walked == 0;
-    if (beat < beats) {
-      ++beat;
-    } else {
-      if (measure >= last || measure < first) {
-        if (!position_.repeat) break;
-        // Each pass starts anew, after its own count-in.
-        measure = first;
-        passStarts = true;
-        if (position_.countsIn) until += beats;
-      } else {
-        ++measure;
-      }
-      beat = 1;
-    }
-    const StageMeasure& at = measures[static_cast<size_t>(measure)];
-    SpelledChord chord = at.chords[static_cast<size_t>(beat - 1)];
-    if (chord.root < 0 && beat == 1 && passStarts) chord = at.carried;
+  const int longest = kLookAheadMeasures * position_.rules.beats;
+  for (int until = 1; changes.size() < kChangesShown && until <= longest; ++until) {
+    const std::optional<BeatPlace> next = order.After(at);
+    if (!next) break;
+    at = *next;
+    if (at.countIn) continue;
+    const StageMeasure& measure = measures[static_cast<size_t>(at.measure)];
+    SpelledChord chord = measure.chords[static_cast<size_t>(at.beat - 1)];
+    // A pass's first beat without a chord plays the last one written before it.
+    if (chord.root < 0 && at.beat == 1 && at.measure == first) chord = measure.carried;
     if (chord.root < 0) continue;
     chord = TransposedChord(chord, song_.transpose, TargetAccidentals(song_.key, song_.transpose));
     if (SameChord(chord, previous)) continue;
@@ -124,14 +120,25 @@ StageFrame StageModel::Frame(double nowMs) const {
   if (!queued_.empty()) frame.sectionQueued = U"Queued: " + queued_;
 
   frame.playing = Playing();
-  frame.tempo = NumberText(frame.playing ? position_.tempo : song_.tempo) + U" BPM";
+  // On the keyboard's clock the keyboard keeps the tempo, whatever the song says.
+  if (frame.playing && position_.rules.following) {
+    frame.tempo = U"Keyboard " +
+                  (keyboardClock_.bpm > 0 ? NumberText(keyboardClock_.bpm) : Text(U"-")) + U" BPM";
+    if (keyboardClock_.state == KeyboardClockReading::State::Waiting)
+      frame.prompt = keyboardClock_.Caption();
+  } else {
+    frame.tempo = NumberText(frame.playing ? position_.tempo : song_.tempo) + U" BPM";
+  }
   if (!frame.playing) {
     frame.beats = song_.beats;
-    frame.prompt =
-        song_.playMode
-            ? Text(U"Starting by itself...")
-            : U"Press Play (" +
-                  (song_.playControl.empty() ? Text(U"F5") : U"pedal: " + song_.playControl) + U")";
+    if (song_.following)
+      frame.prompt = U"Press Start on the keyboard";
+    else if (song_.playMode)
+      frame.prompt = U"Starting by itself...";
+    else
+      frame.prompt = U"Press Play (" +
+                     (song_.playControl.empty() ? Text(U"F5") : U"pedal: " + song_.playControl) +
+                     U")";
     if (step_ && nowMs < step_->until)
       frame.prompt = (step_->direction > 0 ? U"Next: " : U"Previous: ") + step_->title +
                      U" (press again to go)";
@@ -165,7 +172,7 @@ StageFrame StageModel::Frame(double nowMs) const {
       return frame;
     }
   }
-  if (position_.repeat && first >= 0)
+  if (position_.rules.repeat && first >= 0)
     frame.nextLyric = chart_.Lyrics(measures[static_cast<size_t>(first)].line);
   return frame;
 }

@@ -8,6 +8,7 @@
 #include "chords/chord_types.h"
 #include "chords/spelling.h"
 #include "core/text.h"
+#include "player/keyboard_clock_display.h"
 #include "player/play_position.h"
 #include "player/stage_chart.h"
 
@@ -35,6 +36,8 @@ struct StageSong {
   // Play mode is on: in the pause before a song that starts by itself no position comes yet,
   // and Play would stop it.
   bool playMode = false;
+  // Settings > Follow the keyboard's clock: the keyboard's Start starts, its clock keeps time.
+  bool following = false;
 };
 
 struct StageFrame {
@@ -58,7 +61,8 @@ struct StageFrame {
   Text sectionQueued;
   Text setListEntry;
   Text nextSong;
-  // Between songs: how to start the next one, or the song a remote step is about to go to.
+  // Between songs: how to start the next one, or the song a remote step is about to go to;
+  // while a song follows the keyboard, that its clock has stopped coming.
   Text prompt;
 };
 
@@ -78,6 +82,8 @@ class StageModel {
   // The remote control asked the keyboard for the next main or a fill; shown until the next
   // measure starts.
   void QueueSection(bool fill);
+  // What the performance on the keyboard's clock says of that clock.
+  void ShowKeyboardClock(const KeyboardClockReading& reading);
   // A remote Next (+1) or Previous (-1) step towards `title` at `nowMs`: true when it may go
   // ahead, which a second press in the same direction within kStepConfirmMs allows; the first
   // press only shows where it would go, so a stray press changes nothing.
@@ -107,6 +113,7 @@ class StageModel {
   long queuedAt_ = 0;
   long downbeats_ = 0;
   std::optional<Step> step_;
+  KeyboardClockReading keyboardClock_;
 };
 
 }  // namespace vamplet

@@ -51,7 +51,7 @@ int16_t StepSongList(SongCollection& songs, int direction) {
   return list[next].Index;
 }
 
-int16_t FindSongByTitle(SongCollection& songs, const Text& title) {
+int16_t FindSongByTitle(const SongCollection& songs, const Text& title) {
   const int last = std::min<int>(songs.SongCount, static_cast<int>(songs.Songs.size()) - 1);
   for (int i = 1; i <= last; ++i)
     if (!songs.Songs[i].Deleted && songs.Songs[i].Title == title) return static_cast<int16_t>(i);

@@ -42,6 +42,6 @@ class SetList {
 int16_t StepSongList(SongCollection& songs, int direction);
 
 // The first song, in song list order, whose title is `title`; 0 when none.
-int16_t FindSongByTitle(SongCollection& songs, const Text& title);
+int16_t FindSongByTitle(const SongCollection& songs, const Text& title);
 
 }  // namespace vamplet

@@ -6,6 +6,7 @@
 
 #include "settings/settings.h"
 #include "core/dialogs.h"
+#include "core/file_stamp.h"
 #include "songs/song_display.h"
 #include "songs/song_record.h"
 
@@ -43,6 +44,8 @@ class SongCollection {
   bool FileChanged = false;
   TextEncoding Encoding = TextEncoding::Utf8;
   bool ByteOrderMark = false;  // the file began with a UTF-8 byte order mark
+  // The chord file as it was last read or written, to notice another program's change to it.
+  FileStamp OnDisk;
 
   // The record on display, or nullptr while the collection holds no song.
   SongRecord* Current();

@@ -228,7 +228,8 @@ void MainWindowTest::menuBarAsDesigned() {
   QCOMPARE(list(test::Menu(w, "fileMenu"), {}),
            (QStringList{"&New chord file\tCtrl+N", "&Open chord file...\tCtrl+O",
                         "&Save chord file...\tCtrl+S", "Save chord file &as...\tCtrl+Shift+S", "-",
-                        "&Import...", "&Export...", "-", "E&xit\tCtrl+Q"}));
+                        "&Import...", "&Export...", "Export P&DF...", "&Print...\tCtrl+P", "-",
+                        "E&xit\tCtrl+Q"}));
   QCOMPARE(list(test::Menu(w, "songMenu"), {}),
            (QStringList{"&Add song", "&Delete song...", "-", "&Previous song\tCtrl+PgUp",
                         "&Next song\tCtrl+PgDown", "Set &list...\tCtrl+L",
@@ -944,7 +945,7 @@ void MainWindowTest::aFileOpenInAnotherCopyOpensReadOnly() {
   QDir(dir_->path()).mkdir(QStringLiteral("run"));
   WriteFile(QStringLiteral("chords.crd"), kChordFile);
   ParentProcess parent;
-  ChordFileLock otherCopy(ChordFileLock::DefaultFolder(), parent);
+  ChordFileLock otherCopy(ChordFileLock::DefaultFolders(), parent);
   QVERIFY(otherCopy.Take(Dir() + U"/chords.crd"));
   dialogs_->choiceAnswers = {0};  // Open read-only
   MainWindow& w = Start();

@@ -148,16 +148,25 @@ class RemoteControlWindowTest : public QObject {
     const size_t callsBefore = midi_.calls.size();
     QString shownWhileWaiting;
     QString captionWhilePlaying;
+    // The stage view says the same, and that the keyboard's Start is what starts.
+    w.stageWindow->Refresh();
+    QCOMPARE(ToQString(w.stageWindow->Model().Frame(0).prompt),
+             QStringLiteral("Press Start on the keyboard"));
+    QString stageWhileWaiting;
     // Two beats at the song's 120 without a clock, and a while more.
     clock_.StopAt(clock_.Now() + 3000, [&] {
       shownWhileWaiting =
           !w.Strip->KeyboardClock->isHidden() ? w.Strip->KeyboardClock->text() : QString();
       captionWhilePlaying = w.Strip->playButton->text();
+      const StageFrame frame = w.stageWindow->Model().Frame(0);
+      stageWhileWaiting = ToQString(frame.tempo + U" | " + frame.prompt);
       w.Strip->playButton->click();
     });
     input_.Press(0xFA);  // the keyboard's Start; no clock follows
     QCOMPARE(captionWhilePlaying, QStringLiteral("Stop"));
     QCOMPARE(shownWhileWaiting, QStringLiteral("Waiting for the keyboard's clock"));
+    QCOMPARE(stageWhileWaiting,
+             QStringLiteral("Keyboard - BPM | Waiting for the keyboard's clock"));
     QVERIFY(w.Strip->KeyboardClock->isHidden());
     QCOMPARE(w.Strip->playButton->text(), QStringLiteral("Play"));
     int own = 0, notes = 0;
@@ -199,7 +208,8 @@ class RemoteControlWindowTest : public QObject {
       remote.Assign(RemoteAction::Repeat, {RemoteControl::Note, 0, 61});
     });
     const auto [controls, input] = Lent(app);
-    RemoteLearnDialog dialog(*controls, *input, [](uint32_t) {}, &w);
+    RemoteLearnDialog dialog(
+        *controls, *input, [](uint32_t) {}, &w);
     dialog.show();
     QVERIFY(!dialog.learnButton->isEnabled());
     QVERIFY(dialog.Status->text().contains("No control input is open"));

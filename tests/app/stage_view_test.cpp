@@ -3,10 +3,12 @@
 // that open and leave it, and the main window working behind it.
 #include <QAccessible>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLayout>
 #include <QTest>
 
 #include "app/main_window.h"
+#include "app/qt_text.h"
 #include "window_menus.h"
 #include "window_rig.h"
 
@@ -20,6 +22,7 @@ class StageViewTest : public QObject {
   void cleanup();
   void followsAPerformanceAtThreeSizesWithNothingCut();
   void keysAndTheRemoteOpenAndLeaveItWhileTheMainWindowWorks();
+  void everyTextReadsFromTwoMetresAtEverySize();
 
  private:
   MainWindow& Start();
@@ -77,6 +80,12 @@ void ExpectNothingCut(StageWindow& stage) {
   const QRect drawn = dots->DotsRect().translated(dots->mapTo(&stage, QPoint(0, 0)));
   QVERIFY(drawn.isEmpty() || window.contains(drawn));
   QVERIFY(drawn.isEmpty() || dots->rect().contains(dots->DotsRect()));
+}
+
+// The rectangle an assistive tool is given for `widget`, in the window's coordinates.
+QRect AccessibleRect(QWidget* widget, QWidget* window) {
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+  return face ? face->rect().translated(-window->mapToGlobal(QPoint(0, 0))) : QRect();
 }
 
 }  // namespace
@@ -182,6 +191,58 @@ void StageViewTest::keysAndTheRemoteOpenAndLeaveItWhileTheMainWindowWorks() {
   // With the view closed a remote step goes at once, as before.
   QVERIFY(app.RunRemoteAction(RemoteAction::NextSong));
   QCOMPARE(app.songs().Current()->Title, Text(U"Caravan"));
+}
+
+// A long title, a transposition, a set list and the screen saver service missing, at the
+// smallest and two common screens: no text is smaller than a thirtieth of the height, a long
+// title ends in "…" instead of shrinking, the top line's items stand apart at one size, and
+// the notice about the screen saver is there to read.
+void StageViewTest::everyTextReadsFromTwoMetresAtEverySize() {
+  MainWindow& w = Start();
+  Engine& app = w.App();
+  const Text title = U"Blue Bossa, the long version with the second ending played twice";
+  app.EditSongs([&](SongCollection& songs) { songs.Songs[1].Title = title; });
+  app.ChangeSetList({title, U"Caravan"});
+  app.SetTranspose(1);
+  test::Action(w, "stageViewAction")->trigger();
+  StageWindow& stage = *w.stageWindow;
+  stage.showNormal();
+  for (const QSize size : {QSize(800, 600), QSize(1280, 1024), QSize(1920, 1080)}) {
+    stage.resize(size);
+    stage.layout()->activate();
+    const QString at = QStringLiteral(" at %1x%2").arg(size.width()).arg(size.height());
+    const int smallest = size.height() / 30;
+    for (FitLabel* label : stage.Labels()) {
+      if (!label->isVisible() || label->text().isEmpty()) continue;
+      const QString what = label->accessibleName() + at;
+      const QRect area = AccessibleRect(label, &stage);
+      QVERIFY2(label->font().pixelSize() >= smallest, qPrintable(what + " is too small"));
+      QVERIFY2(area.height() >= QFontMetrics(label->font()).height(),
+               qPrintable(what + " is lower than its text"));
+      QVERIFY2(label->TextFits(), qPrintable(what + " is cut"));
+    }
+    FitLabel* titleLabel = Named(stage, QStringLiteral("Title"));
+    QCOMPARE(titleLabel->FullText(), ToQString(title));
+    QVERIFY2(titleLabel->text().endsWith(QChar(0x2026)), qPrintable(titleLabel->text() + at));
+    // The items of the top line: one size, an em apart at least, in the order written.
+    QRect before;
+    for (const char* name : {"Title", "Set list position", "Tempo", "Transposition", "Keyboard"}) {
+      FitLabel* item = Named(stage, QString::fromLatin1(name));
+      QCOMPARE(item->font().pixelSize(), titleLabel->font().pixelSize());
+      const QRect area = AccessibleRect(item, &stage);
+      if (!before.isNull())
+        QVERIFY2(area.left() - before.right() >= item->font().pixelSize() / 2,
+                 qPrintable(QString::fromLatin1(name) + " runs into the item before it" + at));
+      before = area;
+    }
+    QCOMPARE(Shown(stage, "Transposition"), QStringLiteral("Transpose +1"));
+    QCOMPARE(Shown(stage, "Next song"), QStringLiteral("Next: Caravan"));
+    // Offscreen there is no session bus, so the screen saver cannot be held off.
+    FitLabel* notice = Named(stage, QStringLiteral("Notice"));
+    QVERIFY(notice->isVisible());
+    QVERIFY(notice->text().startsWith(QStringLiteral("The screen saver is not held off")));
+    QVERIFY(AccessibleRect(notice, &stage).height() >= smallest);
+  }
 }
 
 }  // namespace vamplet

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -230,22 +231,44 @@ TEST(AutosaveTest, OnlyTheLockFilesOfEndedSessionsWithoutCollectionsAreSwept) {
   EXPECT_TRUE(fs::exists(ToUtf8(running.store.AutosavePath())));
 }
 
-TEST(AutosaveTest, SidecarsThatAreNotOursAreIgnored) {
+TEST(AutosaveTest, CollectionsWhoseSidecarIsDamagedAreListedAsOfUnknownOrigin) {
   test::TempDir dir("vamplet-autosave");
   const Text folder = FromUtf8(dir.path.string());
   const std::pair<const char*, const char*> files[] = {
       {"broken.json", "{not json"},
-      {"escape.json", R"({"session": "../../etc/x", "original": null})"},
-      {"lonely.json", R"({"session": "1-2", "original": null})"},  // no .crd beside it
+      {"escape.json", R"({"session": "../../etc/x", "original": "/songs/x.crd"})"},
       {"list.json", "[1, 2]"},
+      {"lonely.json", R"({"session": "1-2", "original": null})"},  // no .crd beside it
   };
   for (const auto& [name, bytes] : files) {
     WriteBytes(FromUtf8((dir.path / name).string()), bytes);
-    WriteBytes(FromUtf8((dir.path / fs::path(name).replace_extension(".crd")).string()),
-               std::string(name) == "lonely.json" ? "" : "T:x\r\n");
+    WriteBytes(FromUtf8((dir.path / fs::path(name).replace_extension(".crd")).string()), "T:x\r\n");
   }
   fs::remove(dir.path / "lonely.crd");
-  EXPECT_TRUE(RecoveryStore(folder).List().empty());
+  WriteBytes(FromUtf8((dir.path / "bare.crd").string()), "T:x\r\n");  // its sidecar lost
+
+  RecoveryStore store(folder);
+  std::vector<RecoveryEntry> left = store.Left();
+  ASSERT_EQ(left.size(), 4u);
+  for (const RecoveryEntry& entry : left) {
+    SCOPED_TRACE(ToUtf8(entry.path));
+    EXPECT_TRUE(entry.damaged);
+    EXPECT_EQ(entry.Name(), U"(unknown origin)");
+    EXPECT_TRUE(entry.original.empty()) << "a damaged sidecar names nothing to write over";
+  }
+  // Discarding one deletes its two files and nothing its damaged sidecar named.
+  for (const RecoveryEntry& entry : left) ASSERT_TRUE(store.Remove(entry).ok());
+  EXPECT_TRUE(store.List().empty());
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), {}), 1) << "lonely.json stays";
+
+  // A running copy's autosave whose sidecar was damaged is listed, and still its own.
+  Copy running(folder);
+  running.editor.TitleEdited(U"edit");
+  ASSERT_TRUE(running.autosave.WriteNow().ok());
+  WriteBytes(FromUtf8(fs::path(ToUtf8(running.store.AutosavePath())).replace_extension(".json").string()), "{");
+  ASSERT_EQ(store.List().size(), 1u);
+  EXPECT_TRUE(store.List()[0].running);
+  EXPECT_TRUE(store.Left().empty());
 }
 
 TEST(AutosaveTest, ThePreviewNamesWhatDiffersFromTheChordFileOnDisk) {

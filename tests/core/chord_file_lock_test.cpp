@@ -6,7 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <iterator>
 #include <set>
 
 #include "chordfile/file_commands.h"
@@ -172,6 +174,68 @@ TEST(ChordFileLockTest, OpeningAFileAnotherCopyHoldsAsksAndReadOnlyRefusesToSave
     EXPECT_EQ(copies.secondLock.Held(), copies.dir.File("mine.crd"));
     EXPECT_TRUE(copies.firstLock.HeldElsewhere(copies.dir.File("mine.crd")));
   }
+}
+
+TEST(ChordFileLockTest, ARuntimeFolderThatCannotBeMadeLeavesTheLockInTheFallback) {
+  TwoCopies c;
+  // A file where the runtime folder should be: the folder for the locks cannot be made in it.
+  WriteBytes(c.dir.File("runtime"), "");
+  const std::vector<Text> folders = {c.dir.File("runtime/vamplet"), c.dir.File("fallback")};
+  ChordFileLock first(folders, c.first);
+  ChordFileLock second(folders, c.second);
+  const Text gig = c.dir.File("gig.crd");
+
+  ASSERT_TRUE(first.Take(gig));
+  EXPECT_EQ(first.Held(), gig);
+  EXPECT_EQ(std::distance(fs::directory_iterator(c.dir.path / "fallback"), {}), 1);
+  EXPECT_TRUE(second.HeldElsewhere(gig));
+  EXPECT_FALSE(second.Take(gig));
+  // A copy whose runtime folder works still finds the lock in the fallback.
+  ChordFileLock working({c.dir.File("working"), c.dir.File("fallback")}, c.second);
+  EXPECT_TRUE(working.HeldElsewhere(gig));
+  EXPECT_FALSE(working.Take(gig));
+  first.Release();
+  EXPECT_TRUE(working.Take(gig));
+}
+
+TEST(ChordFileLockTest, OpeningRemovesWhatAKilledSaveLeftUnlessAnotherCopyMayBeWritingIt) {
+  TwoCopies c;
+  const Text gig = c.dir.File("gig.crd");
+  WriteBytes(gig, "T:Song\r\n");
+  const auto leave = [&c](const std::string& name, int ageSeconds) {
+    WriteBytes(c.dir.File(name), "T:Half");
+    const auto when = fs::file_time_type::clock::now() - std::chrono::seconds(ageSeconds);
+    fs::last_write_time(c.dir.path / name, when);
+  };
+  const auto opened = [&c, &gig](ChordFileLock& lock) {
+    Settings settings;
+    test::FakeSongDisplay display;
+    test::FakeDialogs dialogs;
+    SongCollection songs{settings, display, dialogs};
+    RecoveryStore recovery;
+    FileCommands commands{songs, settings, dialogs, recovery};
+    commands.UseLock(&lock);
+    songs.NewChordFile();
+    dialogs.paths = {gig};
+    dialogs.choiceAnswers = {1};  // open anyway, where another copy holds it
+    commands.OpenFile();
+    EXPECT_EQ(songs.Songs[1].Title, U"Song");
+  };
+  leave(".gig.crd.tmp-AbC123", 3600);
+  leave(".gig.crd.tmp-xyz789", 1);         // young: a save may still be writing it
+  leave(".other.crd.tmp-AAAAAA", 3600);    // another file's
+  leave(".gig.crd.tmp-AbC123.keep", 3600);  // not a name a save writes
+
+  // While another copy holds the file, it may be saving it: nothing goes.
+  ASSERT_TRUE(c.firstLock.Take(gig));
+  opened(c.secondLock);
+  EXPECT_TRUE(fs::exists(c.dir.path / ".gig.crd.tmp-AbC123"));
+
+  c.firstLock.Release();
+  opened(c.secondLock);
+  EXPECT_FALSE(fs::exists(c.dir.path / ".gig.crd.tmp-AbC123"));
+  for (const char* stays : {".gig.crd.tmp-xyz789", ".other.crd.tmp-AAAAAA", ".gig.crd.tmp-AbC123.keep"})
+    EXPECT_TRUE(fs::exists(c.dir.path / stays)) << stays;
 }
 
 }  // namespace

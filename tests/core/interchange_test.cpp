@@ -392,7 +392,7 @@ TEST(InterchangeTest, ExportWritesChordProThatImportsAsTheSameSongs) {
 }
 
 TEST(InterchangeTest, TheChosenFilterDecidesTheExportUnlessTheNameDoes) {
-  constexpr int kChordPro = 1, kMidi = 2, kAll = 3;
+  constexpr int kChordPro = 1, kMidi = 2, kAll = 4;
   struct Case {
     const char* typed;
     int filter;

@@ -74,8 +74,8 @@ Lines ChordChanges(const Lines& lines) {
 class KeyboardClockCaptions : public KeyboardClockDisplay {
  public:
   explicit KeyboardClockCaptions(PlayClock& clock) : clock_(clock) {}
-  void ShowKeyboardClock(const Text& caption) override {
-    shown.push_back(Stamp(clock_.Now(), ToUtf8(caption)));
+  void ShowKeyboardClock(const KeyboardClockReading& reading) override {
+    shown.push_back(Stamp(clock_.Now(), ToUtf8(reading.Caption())));
   }
   Lines shown;
 

@@ -3,11 +3,13 @@
 // remote step that waits to be confirmed.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/stage_song.h"
 #include "fakes/player_rig.h"
+#include "player/scripted_clock_input.h"
 
 namespace vamplet {
 namespace {
@@ -221,6 +223,64 @@ TEST(StageModelTest, QueuedSectionShowsUntilTheNextBarLine) {
   EXPECT_EQ(ToUtf8(stage.frames[1].sectionQueued), "Queued: next main");
   EXPECT_EQ(ToUtf8(stage.frames[3].sectionQueued), "Queued: next main");
   EXPECT_EQ(ToUtf8(stage.frames[4].sectionQueued), "");
+}
+
+TEST(StageModelTest, TheSectionShowsOnlyWhileItPlays) {
+  // An intro leads in for the rest of its chart line, a fill or a break for its own measure;
+  // any other mark names the measures up to the next one.
+  const StageChart chart(test::Crlf(".{Intro}C|G|\n.C|{Verse}F|{Fill}G|C|{Break}D|{F}C|\n."
+                                    "{Intro 2}C|{Main B}G|\n"),
+                         false);
+  std::vector<std::string> sections;
+  for (const StageMeasure& measure : chart.measures()) sections.push_back(ToUtf8(measure.section));
+  EXPECT_EQ(sections, (std::vector<std::string>{"Intro", "Intro", "", "Verse", "Fill", "Verse",
+                                                "Break", "Verse", "Intro 2", "Main B"}));
+}
+
+// Following the keyboard's clock: the keyboard's Start starts, the view shows the keyboard's
+// tempo and says so when its clock stops coming.
+TEST(StageModelTest, OnTheKeyboardsClockTheViewShowsTheKeyboardsTempoAndItsStall) {
+  StageRig stage(/*intro=*/false);
+  Engine& engine = stage.rig.engine;
+  engine.ChangePreferences(
+      [](Preferences& preferences) { preferences.followKeyboardClock = true; });
+  std::vector<std::string> seen;  // "tempo | prompt", each change once
+  const auto look = [&] {
+    const StageFrame frame = stage.model.Frame(0);
+    const std::string shown = ToUtf8(frame.tempo + U" | " + frame.prompt);
+    if (seen.empty() || seen.back() != shown) seen.push_back(shown);
+  };
+  struct Forward : KeyboardClockDisplay {
+    std::function<void(const KeyboardClockReading&)> to;
+    void ShowKeyboardClock(const KeyboardClockReading& reading) override { to(reading); }
+  } forward;
+  forward.to = [&](const KeyboardClockReading& reading) {
+    stage.model.ShowKeyboardClock(reading);
+    look();
+  };
+  engine.ShowKeyboardClockOn(&forward);
+  engine.WatchPositions([&](const PlayPosition& position) {
+    stage.model.ShowSong(DescribeStage(engine));
+    stage.model.Advance(position);
+    look();
+  });
+  stage.model.ShowSong(DescribeStage(engine));
+  look();
+  // Start, two and a half beats of clocks at 125 BPM, two seconds of silence, and two and a
+  // half beats more; the end of the script stands for the keyboard's Stop.
+  std::vector<ClockMessage> script{{kStart, 0, 0}};
+  for (int clock = 1; clock <= 60; ++clock) script.push_back({kTimingClock, 20.0 * clock, 0});
+  for (int clock = 1; clock <= 60; ++clock)
+    script.push_back({kTimingClock, 3200 + 20.0 * clock, 0});
+  ScriptedClockInput input(stage.rig.clock, script);
+  engine.FollowClockFrom(input);
+  stage.rig.recorder.SelectChart(0, 0);
+  while (const std::optional<ClockMessage> message = input.AwaitNext()) engine.Transport(*message);
+  engine.UseOwnClockInput();
+  EXPECT_EQ(seen, (std::vector<std::string>{
+                      "125 BPM | Press Start on the keyboard", "Keyboard - BPM | ",
+                      "Keyboard 125 BPM | ", "Keyboard 125 BPM | Waiting for the keyboard's clock",
+                      "Keyboard 125 BPM | ", "125 BPM | Press Start on the keyboard"}));
 }
 
 // In the pause before a song that follows by itself, Play would stop it: the view says it

@@ -110,6 +110,36 @@ class ConvertCommandTest(unittest.TestCase):
                             lines[0].endswith("."), lines[0])
             self.assertFalse(os.path.exists(target), name)
 
+    def test_musicxml_comes_in_and_goes_out(self):
+        for source in ("lead_sheet.musicxml", "lead_sheet.mxl"):
+            target = self.out("lead.crd")
+            result = convert(fixture(source), target)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertEqual(read(target), read(fixture("lead_sheet.crd")), source)
+        # Out as MusicXML and in again: the same chart.
+        xml = self.out("waltz.musicxml")
+        result = convert(fixture("form.crd"), xml)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertIn(b"<score-partwise", read(xml))
+        result = convert(xml, "-", "--to", "crd")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        # The score's key of no sharps or flats comes back as the info line.
+        self.assertEqual(result.stdout.replace(b"I:Key C\r\n", b"I:\r\n"), read(fixture("form.crd")))
+        result = convert("-", "-", "--from", "mxl", "--to", "crd",
+                         stdin=read(fixture("lead_sheet.mxl")))
+        self.assertEqual(result.stdout, read(fixture("lead_sheet.crd")))
+        # A broken score is an error with one sentence; one song only goes out as MusicXML.
+        broken = self.out("broken.musicxml")
+        with open(broken, "wb") as f:
+            f.write(b"<score-partwise><part>")
+        result = convert(broken, self.out("never.crd"))
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(len(result.stderr.splitlines()), 1, result.stderr)
+        self.assertIn(b"cannot be read as MusicXML", result.stderr)
+        self.assertFalse(os.path.exists(self.out("never.crd")))
+        self.assertEqual(convert(fixture("form.crd"), xml, "--song", "2").returncode, 2)
+        self.assertEqual(convert(fixture("form.crd"), self.out("a.mxl")).returncode, 2)
+
     def test_usage_errors_exit_2(self):
         for args in ((), (fixture("grid_repeats.cho"),),
                      ("-", self.out("a.crd")),

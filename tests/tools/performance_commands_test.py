@@ -58,8 +58,10 @@ with tempfile.TemporaryDirectory() as work:
         f.write(b"T:Unknown\r\nB:2\r\nQ:125\r\n.Bbm9,C|Bbm9|C7x|\r\n")
     r = run("events", unknown)
     check(r.returncode == 0 and r.stderr.splitlines() == [
-        "vamplet-cli: Bbm9 plays as Bb (unknown chord type m9); see Help > Chord names",
-        "vamplet-cli: C7x plays as C (unknown chord type 7x); see Help > Chord names"],
+        "vamplet-cli: Bbm9 plays as Bb (unknown chord type m9); see \"Chord names Vamplet "
+        "does not know\" in Vamplet's help",
+        "vamplet-cli: C7x plays as C (unknown chord type 7x); see \"Chord names Vamplet does "
+        "not know\" in Vamplet's help"],
         "unknown chord types: " + r.stderr)
     check(" chord F8" in r.stdout and "vamplet-cli" not in r.stdout, "events still printed")
 

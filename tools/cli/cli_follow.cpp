@@ -1,5 +1,7 @@
 // Command-line performances that follow a keyboard's clock given beforehand.
 #include "cli_performance.h"
+
+#include "cli_output.h"
 #include "player/scripted_clock_input.h"
 
 namespace vamplet {
@@ -20,7 +22,7 @@ int CliPerformance::RecordFollowing(VirtualClock& clock, std::vector<ClockMessag
     });
   int status = 0;
   if (const Outcome playable = engine_.CheckPlayable(); playable.failed()) {
-    std::fprintf(stderr, "vamplet-cli: %s\n", ToUtf8(playable.message()).c_str());
+    Say(stderr, "vamplet-cli: ", playable.message());
     status = 1;
   } else {
     recorder().SelectChart(options_.selStart, options_.selLength);

@@ -6,6 +6,8 @@
 
 #include "chordfile/chord_file.h"
 #include "chords/unknown_chords.h"
+#include "cli_output.h"
+#include "cli_wording.h"
 #include "interchange/import_commands.h"
 
 namespace vamplet {
@@ -21,11 +23,12 @@ CliPerformance::CliPerformance(const PerformanceOptions& options, PlayClock& clo
     settings.Repeat = options.repeat;
     settings.Chords = options.chords;
   });
-  // No window here: the advice speaks of this command, not of the Settings menu.
+  // No window here: the advice speaks of this command, not of the Settings menu or the drags.
   engine_.UseMidi([](Midi& midi) {
-    midi.SetPortFailureAdvice(
-        {U"Playing goes on without chords.", U"Playing goes on without clicks."});
+    midi.SetPortFailureAdvice({U"Playing goes on without chords.",
+                               U"Playing goes on without clicks.", kCliSendFailureAdvice});
   });
+  engine_.SetPlayableAdvice({kCliTempoAdvice, kCliBeatsAdvice});
   engine_.ChangePreferences([&options](Preferences& preferences) {
     preferences.keyboard = options.keyboard;
     preferences.exactChords = options.exactChords;
@@ -48,12 +51,12 @@ int CliPerformance::Load() {
       AddImportedSongs(songs, *givenSongs_);
       songs.FileChanged = false;
     } else {
-      read = ReadChordFile(songs);
+      read = ReadChordFile(songs, kCliReadAdvice);
     }
   });
   if (!read.ok()) {
     ReportMessages();
-    std::fprintf(stderr, "vamplet-cli: %s\n", ToUtf8(read.message()).c_str());
+    Say(stderr, "vamplet-cli: ", read.message());
     return 1;
   }
   recording_.dialogs().messages.clear();
@@ -90,7 +93,7 @@ void CliPerformance::ClosePorts() {
 
 bool CliPerformance::Play() {
   const Outcome played = recording_.Play(options_.selStart, options_.selLength);
-  if (played.failed()) std::fprintf(stderr, "vamplet-cli: %s\n", ToUtf8(played.message()).c_str());
+  if (played.failed()) Say(stderr, "vamplet-cli: ", played.message());
   return played.ok();
 }
 
@@ -99,12 +102,12 @@ void CliPerformance::ReportUnknownChords() {
   for (const UnknownChord& chord :
        FindUnknownChords(song().SongText, engine_.preferences().exactChords))
     if (told.insert(chord.symbol).second)
-      std::fprintf(stderr, "vamplet-cli: %s\n", ToUtf8(UnknownChordNotice(chord)).c_str());
+      Say(stderr, "vamplet-cli: ", UnknownChordNotice(chord, kCliChordNamesAdvice));
 }
 
 void CliPerformance::ReportMessages() {
   for (const Text& message : recording_.dialogs().messages)
-    std::fprintf(stderr, "vamplet-cli: %s\n", ToUtf8(message).c_str());
+    Say(stderr, "vamplet-cli: ", message);
   recording_.dialogs().messages.clear();
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "cli_output.h"
 #include "platform/rtmidi_input.h"
 #include "player/clock_inbox.h"
 
@@ -22,7 +23,7 @@ int FollowKeyboard(CliPerformance& performance, PlayClock& clock, int inputPort,
     return 2;
   }
   if (const Outcome playable = performance.engine().CheckPlayable(); playable.failed()) {
-    std::fprintf(stderr, "vamplet-cli: %s\n", ToUtf8(playable.message()).c_str());
+    Say(stderr, "vamplet-cli: ", playable.message());
     return 1;
   }
   // This thread stands for the window's: the keyboard's Start and Continue reach it here, and

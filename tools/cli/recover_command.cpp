@@ -7,6 +7,7 @@
 
 #include "chordfile/chord_file.h"
 #include "chordfile/recovery_store.h"
+#include "cli_output.h"
 #include "commands.h"
 #include "core/safe_file.h"
 #include "engine/recovery_preview.h"
@@ -47,9 +48,13 @@ std::optional<RecoveryEntry> Find(const RecoveryStore& store, const std::string&
 int List(const RecoveryStore& store) {
   for (const RecoveryEntry& entry : store.Left()) {
     const RecoveryPreview preview = PreviewRecovery(entry);
-    std::printf("%s\t%s\t%d\t%s\n", ToUtf8(FileOfPath(entry.path)).c_str(),
-                LocalTime(entry.written).c_str(), preview.songs,
-                IsBlank(entry.original) ? "(never saved)" : ToUtf8(entry.original).c_str());
+    const Text origin = entry.damaged            ? entry.Name()
+                        : IsBlank(entry.original) ? Text(U"(never saved)")
+                                                  : entry.original;
+    const std::string line = Printable(FileOfPath(entry.path)) + "\t" +
+                             LocalTime(entry.written) + "\t" + std::to_string(preview.songs) +
+                             "\t" + Printable(origin) + "\n";
+    std::fwrite(line.data(), 1, line.size(), stdout);
   }
   return 0;
 }
@@ -69,7 +74,7 @@ int WriteOut(const RecoveryStore& store, const std::string& file, const std::str
   Outcome done = ReadFileBytes(entry->path, bytes);
   if (done.ok()) done = ReplaceFileBytes(FromUtf8(out), bytes);
   if (done.failed()) {
-    std::fprintf(stderr, "vamplet-cli recover: %s\n", ToUtf8(done.message()).c_str());
+    Say(stderr, "vamplet-cli recover: ", done.message());
     return 1;
   }
   return 0;
@@ -91,7 +96,7 @@ int RecoverCommand(const Args& args) {
     const std::optional<RecoveryEntry> entry = Find(store, args[1]);
     if (!entry) return 1;
     if (const Outcome removed = store.Remove(*entry); removed.failed()) {
-      std::fprintf(stderr, "vamplet-cli recover: %s\n", ToUtf8(removed.message()).c_str());
+      Say(stderr, "vamplet-cli recover: ", removed.message());
       return 1;
     }
     return 0;

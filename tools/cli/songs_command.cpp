@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "chordfile/chord_file.h"
+#include "cli_wording.h"
 #include "commands.h"
 #include "engine/headless_seams.h"
 #include "settings/settings.h"
@@ -33,7 +34,7 @@ int SongsCommand(const Args& args) {
   CapturingDialogs dialogs;
   SongCollection songs(settings, display, dialogs);
 
-  const Outcome read = ReadChordFile(songs);
+  const Outcome read = ReadChordFile(songs, kCliReadAdvice);
 
   nlohmann::ordered_json list = nlohmann::ordered_json::array();
   for (int i = 1; i <= songs.SongCount && i < static_cast<int>(songs.Songs.size()); ++i) {
