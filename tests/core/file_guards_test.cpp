@@ -81,12 +81,12 @@ TEST(FileGuardsTest, ASaveOverAnotherProgramsChangeAsksAndEachAnswerDoesWhatItSa
               U"keeps both versions; Reload shows the file as it is now and drops your changes; "
               U"Overwrite replaces the other program's changes with yours.");
     EXPECT_EQ(ReadBytes(f.gig).substr(0, 8), c.gigAfter.empty() ? "T:Mine\r\n" : c.gigAfter.substr(0, 8));
-    if (!c.gigAfter.empty()) EXPECT_EQ(ReadBytes(f.gig), c.gigAfter);
+    if (!c.gigAfter.empty()) { EXPECT_EQ(ReadBytes(f.gig), c.gigAfter); }
     EXPECT_EQ(f.songs.Songs[1].Title, c.firstTitle);
     EXPECT_EQ(f.songs.FileChanged, c.changed);
     EXPECT_EQ(f.settings.ChordFileName, c.answer == 0 ? f.dir.File("mine.crd") : f.gig);
-    if (c.answer == 0) EXPECT_EQ(ReadBytes(f.dir.File("mine.crd")).substr(0, 8), "T:Mine\r\n");
-    if (c.answer == 1) EXPECT_EQ(f.songs.SongCount, 2) << "the song added outside is shown";
+    if (c.answer == 0) { EXPECT_EQ(ReadBytes(f.dir.File("mine.crd")).substr(0, 8), "T:Mine\r\n"); }
+    if (c.answer == 1) { EXPECT_EQ(f.songs.SongCount, 2) << "the song added outside is shown"; }
   }
 }
 

@@ -139,10 +139,8 @@ int ConvertCommand(const Args& args) {
       toPdf = true;
       ++i;
     } else if (arg == "--from" || arg == "--to") {
-      if (i + 1 >= args.size()) return Usage(arg + " needs a format: crd, cho, txt, html or mid.");
-    if (arg == "--from" || arg == "--to") {
       if (i + 1 >= args.size())
-        return Usage(arg + " needs a format: crd, cho, txt, html, musicxml or mid.");
+        return Usage(arg + " needs a format: crd, cho, txt, html, musicxml, mid or pdf.");
       const ChartFormat format = FormatOfWord(FromUtf8(args[++i]));
       if (format == ChartFormat::Unknown) {
         return Usage("'" + args[i] + "' is not a format: use crd, cho, txt, html, musicxml or mid.");
@@ -169,18 +167,14 @@ int ConvertCommand(const Args& args) {
                  "' is not a file convert reads: give IN a .crd, .cho, .chordpro, "
                  ".chopro, .pro, .txt, .html, .musicxml, .xml or .mxl name, or --from.");
   }
-  if (!toPdf && outFormat != ChartFormat::ChordFile && outFormat != ChartFormat::ChordPro &&
-      outFormat != ChartFormat::MidiFile) {
-    return Usage("'" + out +
-                 "' is not a file convert writes: give OUT a .crd, .cho, .mid or .pdf "
   const bool compressedOut = !to && out.size() > 4 &&
                              (out.ends_with(".mxl") || out.ends_with(".MXL"));
-  if ((outFormat != ChartFormat::ChordFile && outFormat != ChartFormat::ChordPro &&
-       outFormat != ChartFormat::MidiFile && outFormat != ChartFormat::MusicXml) ||
-      compressedOut) {
+  if (!toPdf && ((outFormat != ChartFormat::ChordFile && outFormat != ChartFormat::ChordPro &&
+                  outFormat != ChartFormat::MidiFile && outFormat != ChartFormat::MusicXml) ||
+                 compressedOut)) {
     return Usage("'" + out +
-                 "' is not a file convert writes: give OUT a .crd, .cho, .musicxml or .mid "
-                 "name, or --to.");
+                 "' is not a file convert writes: give OUT a .crd, .cho, .musicxml, .mid or "
+                 ".pdf name, or --to.");
   }
   PerformanceOptions options;
   const Args pdfOptions = rest;
