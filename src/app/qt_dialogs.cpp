@@ -2,14 +2,12 @@
 #include "app/qt_dialogs.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QFileDialog>
-#include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTextEdit>
 
 #include "app/qt_text.h"
+#include "app/report_dialog.h"
 
 namespace vamplet {
 
@@ -60,43 +58,9 @@ MsgAnswer QtDialogs::MessageBox(const Text& text, const Text& caption, MsgButton
   return MsgAnswer::No;
 }
 
-namespace {
-
-// A message box whose details (an import's list of what was left out) show a dozen lines and
-// grow with the box, which the player may resize. QMessageBox fixes its size and gives the
-// details a few lines at every layout, so this undoes both after it.
-class ReportMessageBox : public QMessageBox {
- public:
-  using QMessageBox::QMessageBox;
-
- protected:
-  bool event(QEvent* event) override {
-    const bool handled = QMessageBox::event(event);
-    if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show) {
-      if (auto* details = findChild<QTextEdit*>()) {
-        details->setMinimumHeight(details->fontMetrics().lineSpacing() * kDetailLines);
-        details->setMaximumHeight(QWIDGETSIZE_MAX);
-        details->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-      }
-      setMinimumSize(layout()->minimumSize());
-      setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    }
-    return handled;
-  }
-
- private:
-  static constexpr int kDetailLines = 12;
-};
-
-}  // namespace
-
 void QtDialogs::ReportBox(const Text& text, const Text& details, const Text& caption) {
-  ReportMessageBox box(QMessageBox::Information, ToQString(caption.empty() ? kAppCaption : caption),
-                       ToQString(text), QMessageBox::Ok, Parent());
-  if (!details.empty()) {
-    box.setDetailedText(ToQString(details));
-    box.setSizeGripEnabled(true);
-  }
+  ReportDialog box(ToQString(caption.empty() ? kAppCaption : caption), ToQString(text),
+                   ToQString(details), Parent());
   const bool busy = hourglass_;
   if (busy) QApplication::setOverrideCursor(Qt::ArrowCursor);
   box.exec();

@@ -12,11 +12,11 @@
 #include <QFileDialog>
 #include <QListWidget>
 #include <QMenuBar>
-#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextEdit>
 #include <QThread>
 #include <QTimer>
 #include <fstream>
@@ -26,6 +26,7 @@
 #include "app/about_box.h"
 #include "app/qt_dialogs.h"
 #include "app/qt_text.h"
+#include "app/report_dialog.h"
 #include "app/value_label.h"
 #include "chordfile/chord_file_lock.h"
 #include "fakes/fake_dialogs.h"
@@ -742,17 +743,24 @@ void MainWindowTest::fileDialogFilters() {
 void MainWindowTest::importReportShowsItsDetailsOnDemand() {
   QtDialogs dialogs;
   QString text, details;
-  int detailLines = 0;
+  bool hiddenFirst = false;
+  int detailLines = 0, shortHeight = 0, tallHeight = 0;
   QTimer::singleShot(0, [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    auto* box = qobject_cast<ReportDialog*>(QApplication::activeModalWidget());
     if (!box) return;
-    text = box->text();
-    details = box->detailedText();
-    for (QAbstractButton* button : box->buttons())
-      if (box->buttonRole(button) == QMessageBox::ActionRole) button->click();
+    text = box->Text();
+    details = box->Details();
+    QPlainTextEdit* area = box->DetailsArea();
+    hiddenFirst = !area->isVisible();
+    box->DetailsButton()->click();
     QApplication::processEvents();
-    if (auto* area = box->findChild<QTextEdit*>(); area && area->isVisible())
-      detailLines = area->viewport()->height() / area->fontMetrics().lineSpacing();
+    if (!area->isVisible()) return box->accept();
+    detailLines = area->viewport()->height() / area->fontMetrics().lineSpacing();
+    // The player drags the box taller: the details take the room.
+    shortHeight = area->height();
+    box->resize(box->width() + 100, box->height() + 300);
+    QApplication::processEvents();
+    tallHeight = area->height();
     box->accept();
   });
   QStringList leftOut;
@@ -761,7 +769,10 @@ void MainWindowTest::importReportShowsItsDetailsOnDemand() {
                     FromQString(leftOut.join(QLatin1Char('\n'))), kAppCaption);
   QCOMPARE(text, QStringLiteral("Imported 2 songs. 20 things were left out."));
   QCOMPARE(details, leftOut.join(QLatin1Char('\n')));
+  QVERIFY(hiddenFirst);
   QVERIFY2(detailLines >= 10, qPrintable(QString::number(detailLines)));
+  QVERIFY2(tallHeight >= shortHeight + 250,
+           qPrintable(QStringLiteral("%1 -> %2").arg(shortHeight).arg(tallHeight)));
 }
 
 void MainWindowTest::everyControlHasAnAccessibleName() {
