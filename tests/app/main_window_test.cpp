@@ -75,6 +75,7 @@ class MainWindowTest : public QObject {
   void keyboardAlonePlaysStopsAndSetsTheTempo();
   void altLettersOpenTheMenusFromTheChart();
   void smallestWindowKeepsTheStripWholeAndHelpOpensOverIt();
+  void asideOfTheStripWidensTheWindowOnlyWhileShown();
   void aFileOpenInAnotherCopyOpensReadOnly();
 
  private:
@@ -932,6 +933,44 @@ void MainWindowTest::smallestWindowKeepsTheStripWholeAndHelpOpensOverIt() {
   // Within the width of a window frame.
   QVERIFY2(offset.manhattanLength() <= 8,
            qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
+}
+
+void MainWindowTest::asideOfTheStripWidensTheWindowOnlyWhileShown() {
+  WriteFile(QStringLiteral("chords.crd"), kChordFile);
+  MainWindow& w = Start();
+  QAction* up = test::Action(w, "transposeUpAction");
+  QAction* down = test::Action(w, "transposeDownAction");
+  const KeyboardClockReading listening{KeyboardClockReading::State::Listening, 118};
+  // At its smallest the window makes room for "+1" and the keyboard's tempo, alone or both,
+  // and goes back to its width once they are gone.
+  w.resize(100, 400);
+  QTRY_COMPARE(w.width(), w.minimumWidth());
+  const int smallest = w.width();
+  up->trigger();
+  QTRY_VERIFY(w.Strip->Transposition->isVisible());
+  QTRY_VERIFY(w.Strip->Transposition->mapTo(&w, QPoint(w.Strip->Transposition->width(), 0)).x() <=
+              w.width());
+  w.Strip->ShowKeyboardClock(listening);
+  QTRY_VERIFY(w.width() > smallest);
+  down->trigger();
+  w.Strip->ShowKeyboardClock({});
+  QTRY_COMPARE(w.width(), smallest);
+  w.Strip->ShowKeyboardClock(listening);
+  QTRY_VERIFY(w.width() > smallest);
+  w.Strip->ShowKeyboardClock({});
+  QTRY_COMPARE(w.width(), smallest);
+  // A window wide enough for them keeps its width throughout.
+  w.resize(smallest + 600, 400);
+  QTRY_COMPARE(w.width(), smallest + 600);
+  up->trigger();
+  w.Strip->ShowKeyboardClock(listening);
+  QTRY_VERIFY(w.Strip->KeyboardClock->isVisible());
+  QCOMPARE(w.width(), smallest + 600);
+  down->trigger();
+  w.Strip->ShowKeyboardClock({});
+  QTRY_VERIFY(w.Strip->Transposition->isHidden());
+  QApplication::processEvents();
+  QCOMPARE(w.width(), smallest + 600);
 }
 
 namespace {
