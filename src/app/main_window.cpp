@@ -10,8 +10,10 @@
 #include <QKeySequence>
 #include <QMenuBar>
 #include <QSessionManager>
+#include <QTimer>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -60,6 +62,8 @@ MainWindow::MainWindow(Dialogs& dialogs, MidiOutService& midiService, PlayClock&
   top->addWidget(Strip, 1);
   top->addWidget(Strip->KeyboardClock);
   top->addWidget(Strip->Transposition);
+  Strip->KeyboardClock->installEventFilter(this);
+  Strip->Transposition->installEventFilter(this);
   layout->addLayout(top);
   layout->addWidget(Mdi, 1);
   setCentralWidget(central);
@@ -261,6 +265,33 @@ void MainWindow::noteWindowGeometry() {
     app_->ChangePreferences(
         [&geometry](Preferences& preferences) { preferences.windowGeometry = geometry; });
   }
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  if (Strip->Transposition->isHidden() && Strip->KeyboardClock->isHidden())
+    widthWithoutAside_ = width();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  // A window at its smallest widens to hold what shows beside the strip whole; once neither
+  // shows, a width the layout forced goes back, and one the player chose meanwhile stays.
+  if ((watched == Strip->Transposition || watched == Strip->KeyboardClock) &&
+      event->type() == QEvent::HideToParent && Strip->Transposition->isHidden() &&
+      Strip->KeyboardClock->isHidden() && width() == minimumWidth() &&
+      width() > widthWithoutAside_) {
+    QTimer::singleShot(0, this, [this] { narrowAfterAside(); });
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::narrowAfterAside() {
+  // Shown again meanwhile: its own hiding narrows the window.
+  if (!Strip->Transposition->isHidden() || !Strip->KeyboardClock->isHidden()) return;
+  centralWidget()->layout()->activate();
+  layout()->activate();
+  if ((windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) == 0)
+    resize(std::max(widthWithoutAside_, minimumWidth()), height());
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -88,6 +88,8 @@ class MainWindow : public QMainWindow, private EngineListener, private KeyboardC
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void CollectionStateChanged() override { updateTitle(); }
@@ -121,8 +123,13 @@ class MainWindow : public QMainWindow, private EngineListener, private KeyboardC
   void showChoices(QMenu* menu, const std::vector<Text>& captions, int chosen,
                    const std::function<void(int)>& choose);
   void updateChecks();
+  // Once neither the transposition nor the keyboard's tempo shows beside the strip, a window
+  // they had widened goes back to the width it had before.
+  void narrowAfterAside();
 
   TwipScale scale_;
+  // The window's width when neither of them showed last.
+  int widthWithoutAside_ = 0;
   WindowSeams seams_;
 
   QMenu* fileMenu;

@@ -61,24 +61,24 @@ QAction* MainWindow::addCommand(QMenu* menu, const QString& name, const QString&
 
 void MainWindow::createActions() {
   Engine& app = *app_;
-  fileMenu = new QMenu(QStringLiteral("File"), this);
+  fileMenu = new QMenu(QStringLiteral("&File"), this);
   fileMenu->setObjectName(QStringLiteral("fileMenu"));
   newAction = addCommand(
-      fileMenu, QStringLiteral("newAction"), QStringLiteral("New chord file"),
+      fileMenu, QStringLiteral("newAction"), QStringLiteral("&New chord file"),
       [&app] { app.NewFile(); }, QKeySequence::New);
   openAction = addCommand(
-      fileMenu, QStringLiteral("openAction"), QStringLiteral("Open chord file..."),
+      fileMenu, QStringLiteral("openAction"), QStringLiteral("&Open chord file..."),
       [&app] { app.OpenFile(); }, QKeySequence::Open);
   saveAction = addCommand(
-      fileMenu, QStringLiteral("saveAction"), QStringLiteral("Save chord file..."),
+      fileMenu, QStringLiteral("saveAction"), QStringLiteral("&Save chord file..."),
       [&app] { app.SaveFile(); }, QKeySequence::Save);
   // Ctrl+Shift+S everywhere, also where the platform names no Save As key.
   saveAsAction = addCommand(
-      fileMenu, QStringLiteral("saveAsAction"), QStringLiteral("Save chord file as..."),
+      fileMenu, QStringLiteral("saveAsAction"), QStringLiteral("Save chord file &as..."),
       [&app] { app.SaveFileAs(); }, QKeySequence(QStringLiteral("Ctrl+Shift+S")));
   fileMenu->addSeparator();
   importAction =
-      addCommand(fileMenu, QStringLiteral("importAction"), QStringLiteral("Import..."), [&app] {
+      addCommand(fileMenu, QStringLiteral("importAction"), QStringLiteral("&Import..."), [&app] {
         app.EditSongs([&app](SongCollection& songs) {
           app.ChangePreferences([&songs](Preferences& preferences) {
             ImportChartsCommand(songs, preferences.importExportFolder, ReadXmlTree);
@@ -86,7 +86,7 @@ void MainWindow::createActions() {
         });
       });
   exportAction = addCommand(
-      fileMenu, QStringLiteral("exportAction"), QStringLiteral("Export..."), [this, &app] {
+      fileMenu, QStringLiteral("exportAction"), QStringLiteral("&Export..."), [this, &app] {
         std::optional<Text> written;
         app.EditSongs([&app, &written](SongCollection& songs) {
           app.ChangePreferences([&](Preferences& preferences) {
@@ -99,53 +99,54 @@ void MainWindow::createActions() {
           statusBar()->showMessage(QStringLiteral("Exported to %1").arg(ToQString(*written)));
       });
   exportPdfAction = addCommand(
-      fileMenu, QStringLiteral("exportPdfAction"), QStringLiteral("Export PDF..."), [this, &app] {
+      fileMenu, QStringLiteral("exportPdfAction"), QStringLiteral("Export P&DF..."), [this, &app] {
         if (const std::optional<Text> written = ExportPdf(this, app))
           statusBar()->showMessage(QStringLiteral("Exported to %1").arg(ToQString(*written)));
       });
   printAction = addCommand(
-      fileMenu, QStringLiteral("printAction"), QStringLiteral("Print..."),
+      fileMenu, QStringLiteral("printAction"), QStringLiteral("&Print..."),
       [this, &app] { PrintSongs(this, app); }, QKeySequence::Print);
   fileMenu->addSeparator();
   // Exit closes the main window, which runs the shut-down like every other way of closing.
   exitAction = addCommand(
-      fileMenu, QStringLiteral("exitAction"), QStringLiteral("Exit"), [this] { close(); },
+      fileMenu, QStringLiteral("exitAction"), QStringLiteral("E&xit"), [this] { close(); },
       QKeySequence(QStringLiteral("Ctrl+Q")));
 
-  songMenu = new QMenu(QStringLiteral("Song"), this);
+  songMenu = new QMenu(QStringLiteral("&Song"), this);
   songMenu->setObjectName(QStringLiteral("songMenu"));
-  addSongAction = addCommand(songMenu, QStringLiteral("addSongAction"), QStringLiteral("Add song"),
+  addSongAction = addCommand(songMenu, QStringLiteral("addSongAction"), QStringLiteral("&Add song"),
                              [&app] { app.AddSong(); });
   deleteSongAction = addCommand(songMenu, QStringLiteral("deleteSongAction"),
-                                QStringLiteral("Delete song..."), [&app] { app.DeleteSong(); });
+                                QStringLiteral("&Delete song..."), [&app] { app.DeleteSong(); });
   songMenu->addSeparator();
   // Page turner pedals send Page Up and Page Down; with Ctrl they leave the chart's scrolling.
   previousSongAction = addCommand(
-      songMenu, QStringLiteral("previousSongAction"), QStringLiteral("Previous song"),
+      songMenu, QStringLiteral("previousSongAction"), QStringLiteral("&Previous song"),
       [&app] { app.PreviousSong(); }, QKeySequence(Qt::CTRL | Qt::Key_PageUp));
   nextSongAction = addCommand(
-      songMenu, QStringLiteral("nextSongAction"), QStringLiteral("Next song"),
+      songMenu, QStringLiteral("nextSongAction"), QStringLiteral("&Next song"),
       [&app] { app.NextSong(); }, QKeySequence(Qt::CTRL | Qt::Key_PageDown));
   setListAction = addCommand(
-      songMenu, QStringLiteral("setListAction"), QStringLiteral("Set list..."),
+      songMenu, QStringLiteral("setListAction"), QStringLiteral("Set &list..."),
       [this, &app] { SetListDialog::Edit(app, this); }, QKeySequence(Qt::CTRL | Qt::Key_L));
   transposeChartAction = addCommand(
-      songMenu, QStringLiteral("transposeChartAction"), QStringLiteral("Transpose chart..."),
+      songMenu, QStringLiteral("transposeChartAction"), QStringLiteral("&Transpose chart..."),
       [this] { transposeChart(); }, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T));
 
   createSettingsActions();
 
-  helpMenu = new QMenu(QStringLiteral("Help"), this);
+  helpMenu = new QMenu(QStringLiteral("&Help"), this);
   helpMenu->setObjectName(QStringLiteral("helpMenu"));
   contentsAction = addCommand(
-      helpMenu, QStringLiteral("contentsAction"), QStringLiteral("Contents..."),
+      helpMenu, QStringLiteral("contentsAction"), QStringLiteral("&Contents..."),
       [&app] { app.ShowHelpContents(); }, QKeySequence::HelpContents);
   usingHelpAction = addCommand(helpMenu, QStringLiteral("usingHelpAction"),
-                               QStringLiteral("Using help"), [&app] { app.ShowHelpOnHelp(); });
-  aboutAction = addCommand(helpMenu, QStringLiteral("aboutAction"), QStringLiteral("About Vamplet"),
-                           [&app] { app.ShowAboutBox(); });
-  uninstallAction = addCommand(helpMenu, QStringLiteral("uninstallAction"),
-                               QStringLiteral("Uninstall..."), [&app] { app.ShowUninstallHelp(); });
+                               QStringLiteral("&Using help"), [&app] { app.ShowHelpOnHelp(); });
+  aboutAction = addCommand(helpMenu, QStringLiteral("aboutAction"),
+                           QStringLiteral("&About Vamplet"), [&app] { app.ShowAboutBox(); });
+  uninstallAction =
+      addCommand(helpMenu, QStringLiteral("uninstallAction"), QStringLiteral("U&ninstall..."),
+                 [&app] { app.ShowUninstallHelp(); });
 
   // Not in a menu, since the menus are locked while a song plays and this key stops it. The
   // chart box has no use for F5, so the key works there too.
@@ -165,7 +166,7 @@ void MainWindow::createActions() {
 
 void MainWindow::createSettingsActions() {
   Engine& app = *app_;
-  settingsMenu = new QMenu(QStringLiteral("Settings"), this);
+  settingsMenu = new QMenu(QStringLiteral("Se&ttings"), this);
   settingsMenu->setObjectName(QStringLiteral("settingsMenu"));
   portMenu =
       AddMenu(settingsMenu, QStringLiteral("portMenu"), QStringLiteral("Midi port for chords"));
@@ -303,7 +304,7 @@ void MainWindow::updateChecks() {
               [&app](int i) { app.ChooseChannel(i); });
   std::vector<Text> sizes;
   for (const int16_t size : kTextSizes) sizes.push_back(NumberText(size));
-  showChoices(textSizeMenu, sizes, TextSizeItem(app.settings().TextSize),
+  showChoices(textSizeMenu, sizes, CheckedTextSizeItem(app.settings().TextSize),
               [&app](int i) { app.ChooseTextSize(i); });
   showChoices(controlInputMenu, app.controlInput().Captions(), app.controlInput().OpenItem(),
               [&app](int i) { app.ChooseControlInput(i); });
@@ -327,7 +328,8 @@ void MainWindow::updateChecks() {
 }
 
 void MainWindow::transposeChart() {
-  const std::optional<TransposeChartDialog::Choice> choice = TransposeChartDialog::Ask(this);
+  const std::optional<TransposeChartDialog::Choice> choice =
+      TransposeChartDialog::Ask(this, app_->CurrentKey());
   if (!choice) return;
   songWindow->ApplyChordEdits(app_->TransposeChartEdits(choice->semitones, choice->accidentals));
 }

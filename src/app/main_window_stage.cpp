@@ -14,13 +14,13 @@ void MainWindow::createStageActions() {
   app.WatchPositions([this](const PlayPosition& position) { stageWindow->Advance(position); });
 
   // Not locked in play mode: the view is for playing.
-  viewMenu = new QMenu(QStringLiteral("View"), this);
+  viewMenu = new QMenu(QStringLiteral("&View"), this);
   viewMenu->setObjectName(QStringLiteral("viewMenu"));
   stageViewAction = addCommand(
-      viewMenu, QStringLiteral("stageViewAction"), QStringLiteral("Stage view"),
+      viewMenu, QStringLiteral("stageViewAction"), QStringLiteral("&Stage view"),
       [this] { toggleStageView(); }, QKeySequence(Qt::Key_F11));
   lightStageAction = addCommand(viewMenu, QStringLiteral("lightStageAction"),
-                                QStringLiteral("Light stage theme"), [this, &app] {
+                                QStringLiteral("&Light stage theme"), [this, &app] {
                                   const bool light = lightStageAction->isChecked();
                                   app.ChangePreferences([light](Preferences& preferences) {
                                     preferences.stageLightTheme = light;
@@ -28,6 +28,12 @@ void MainWindow::createStageActions() {
                                   stageWindow->SetLightTheme(light);
                                 });
   lightStageAction->setCheckable(true);
+  // The keys a player uses between and during songs work in the view as here: the view holds
+  // the same actions, so they stay locked where the menus lock them. Commands that open a
+  // dialog are left out, as it would open behind the full-screen view.
+  stageWindow->addActions({transposeUpAction, transposeDownAction, previousSongAction,
+                           nextSongAction, stageViewAction});
+  stageWindow->ForwardTempoKeys(Strip->Tempo);
 
   stageScreenMenu = settingsMenu->addMenu(QStringLiteral("Stage screen"));
   stageScreenMenu->setObjectName(QStringLiteral("stageScreenMenu"));

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "app/qt_text.h"
+#include "app/report_dialog.h"
 
 namespace vamplet {
 
@@ -58,9 +59,8 @@ MsgAnswer QtDialogs::MessageBox(const Text& text, const Text& caption, MsgButton
 }
 
 void QtDialogs::ReportBox(const Text& text, const Text& details, const Text& caption) {
-  QMessageBox box(QMessageBox::Information, ToQString(caption.empty() ? kAppCaption : caption),
-                  ToQString(text), QMessageBox::Ok, Parent());
-  if (!details.empty()) box.setDetailedText(ToQString(details));
+  ReportDialog box(ToQString(caption.empty() ? kAppCaption : caption), ToQString(text),
+                   ToQString(details), Parent());
   const bool busy = hourglass_;
   if (busy) QApplication::setOverrideCursor(Qt::ArrowCursor);
   box.exec();
@@ -69,8 +69,8 @@ void QtDialogs::ReportBox(const Text& text, const Text& details, const Text& cap
 
 int QtDialogs::Choose(const Text& text, const Text& caption, const std::vector<Text>& buttons,
                       MsgIcon icon) {
-  QMessageBox box(QtIcon(icon), ToQString(caption.empty() ? kAppCaption : caption),
-                  ToQString(text), QMessageBox::NoButton, Parent());
+  QMessageBox box(QtIcon(icon), ToQString(caption.empty() ? kAppCaption : caption), ToQString(text),
+                  QMessageBox::NoButton, Parent());
   std::vector<QPushButton*> pushButtons;
   for (const Text& button : buttons)
     pushButtons.push_back(box.addButton(ToQString(button), QMessageBox::AcceptRole));

@@ -231,6 +231,15 @@ void SongWindow::resizeEvent(QResizeEvent* event) {
 }
 
 bool SongWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Song && event->type() == QEvent::KeyPress) {
+    // Alt with a letter opens a menu and never types: a stray "F" in braces would turn on
+    // fill clicks. A locked menu lets the key through to here, which drops it. (AltGr comes
+    // as Ctrl+Alt or as a modifier of its own and still types.)
+    const Qt::KeyboardModifiers held = static_cast<QKeyEvent*>(event)->modifiers();
+    if (held.testFlag(Qt::AltModifier) && !held.testFlag(Qt::ControlModifier) &&
+        !static_cast<QKeyEvent*>(event)->text().isEmpty())
+      return true;
+  }
   if (watched == Song && event->type() == QEvent::KeyPress && onKeyPress) {
     const std::optional<char32_t> typed = TypedCharacter(static_cast<QKeyEvent*>(event));
     if (typed && !onKeyPress(*typed)) return true;

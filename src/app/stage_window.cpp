@@ -2,6 +2,7 @@
 #include "app/stage_window.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -301,8 +302,16 @@ void StageWindow::ArrangeLine(QWidget* line, std::initializer_list<FitLabel*> le
 }
 
 void StageWindow::keyPressEvent(QKeyEvent* event) {
+  // F11 comes here only while the view action is locked; the view still closes.
   if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_F11) {
     close();
+    return;
+  }
+  const bool tempoKey = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down ||
+                        event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown;
+  if (tempoKey && event->modifiers() == Qt::NoModifier && tempoKeys_ != nullptr) {
+    QCoreApplication::sendEvent(tempoKeys_, event);
+    Refresh();
     return;
   }
   QWidget::keyPressEvent(event);

@@ -15,7 +15,8 @@ namespace vamplet {
 
 // A window of its own over the main window, which keeps working behind it. It reads only what
 // the performance posts to the window's thread and what the engine holds there, so the timing
-// thread never waits for it. Escape or F11 leave it.
+// thread never waits for it. Escape or F11 leave it; the main window's keys for transposing,
+// the next and previous song and the tempo work in it too.
 class StageWindow : public QWidget {
   Q_OBJECT
 
@@ -27,6 +28,9 @@ class StageWindow : public QWidget {
   void SetLightTheme(bool light);
   // A position the performance posted; the model follows it even while the view is closed.
   void Advance(const PlayPosition& position);
+  // Up, Down, Page Up and Page Down go to `tempo`, the main window's Tempo value, which steps
+  // the tempo with them; the view has no control of its own to take them.
+  void ForwardTempoKeys(QWidget* tempo) { tempoKeys_ = tempo; }
   // Asks the engine afresh for the song and the evening, and shows the result.
   void Refresh();
   // What the performance on the keyboard's clock says of that clock.
@@ -65,6 +69,7 @@ class StageWindow : public QWidget {
   ScreenSaverInhibitor inhibitor_;
   QTimer refresh_;
   bool light_ = false;
+  QWidget* tempoKeys_ = nullptr;
   // Said once a run (the program has one stage view): the desktop will not change its answer
   // while the program runs.
   bool problemTold_ = false;

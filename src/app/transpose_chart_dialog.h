@@ -6,6 +6,7 @@
 
 #include "chords/chart_transposer.h"
 
+class QLabel;
 class QRadioButton;
 class QSpinBox;
 
@@ -20,14 +21,22 @@ class TransposeChartDialog : public QDialog {
     Accidentals accidentals = Accidentals::Sharps;
   };
 
-  explicit TransposeChartDialog(QWidget* parent);
+  // `key`: the song's key; as the semitones change, the dialog names the key the chart moves
+  // to and chooses the accidentals that key writes, which the player may still change.
+  TransposeChartDialog(QWidget* parent, Key key);
   Choice choice() const;
   // Shows the dialog modally; nothing when it was cancelled.
-  static std::optional<Choice> Ask(QWidget* parent);
+  static std::optional<Choice> Ask(QWidget* parent, Key key);
 
   QSpinBox* Semitones;
   QRadioButton* Sharps;
   QRadioButton* Flats;
+  QLabel* NewKey;
+
+ private:
+  void FollowKey();
+
+  Key key_;
 };
 
 }  // namespace vamplet

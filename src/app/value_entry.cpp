@@ -4,6 +4,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QToolTip>
 #include <algorithm>
 
 namespace vamplet {
@@ -21,7 +22,13 @@ ValueEntry::ValueEntry(QLabel* label, std::function<void(int)> set)
 ValueEntry* ValueEntry::Open(QLabel* label, int minimum, int maximum,
                              std::function<void(int)> set) {
   auto* entry = new ValueEntry(label, std::move(set));
-  entry->setRange(minimum, maximum);
+  entry->minimum_ = minimum;
+  entry->maximum_ = maximum;
+  // Every number of as many digits as the largest can be typed, so "2000" is not silently
+  // cut to "200"; Enter then says the range.
+  int typable = 9;
+  while (typable < maximum) typable = typable * 10 + 9;
+  entry->setRange(std::min(minimum, 0), typable);
   entry->setValue(std::clamp(label->text().toInt(), minimum, maximum));
   // Wide enough for the largest value, however narrow the label.
   QRect place = label->geometry();
@@ -41,12 +48,29 @@ void ValueEntry::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
       interpretText();
+      if (value() < minimum_ || value() > maximum_) {
+        SayRange();
+        selectAll();
+        return;
+      }
       if (set_) set_(value());
       Close();
       return;
     case Qt::Key_Escape: Close(); return;
     default: QSpinBox::keyPressEvent(event);
   }
+}
+
+QString ValueEntry::RangeText() const {
+  return QStringLiteral("%1 takes a number from %2 to %3.")
+      .arg(accessibleName())
+      .arg(minimum_)
+      .arg(maximum_);
+}
+
+void ValueEntry::SayRange() {
+  setAccessibleDescription(RangeText());
+  QToolTip::showText(mapToGlobal(QPoint(0, height())), RangeText(), this);
 }
 
 void ValueEntry::focusOutEvent(QFocusEvent* event) {

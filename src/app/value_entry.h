@@ -14,9 +14,12 @@ class ValueEntry : public QSpinBox {
 
  public:
   // Opens a box over `label` holding the label's number, limited to minimum..maximum, with
-  // the focus. Enter calls `set` with the typed value; Escape or a click elsewhere closes the
-  // box without a change. The focus goes back to the label either way.
+  // the focus. Enter calls `set` with the typed value, or says the range and stays open when
+  // the value is outside it; Escape or a click elsewhere closes the box without a change. The
+  // focus goes back to the label either way.
   static ValueEntry* Open(QLabel* label, int minimum, int maximum, std::function<void(int)> set);
+  // "Tempo takes a number from 1 to 1365."
+  QString RangeText() const;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -25,10 +28,13 @@ class ValueEntry : public QSpinBox {
  private:
   ValueEntry(QLabel* label, std::function<void(int)> set);
   void Close();
+  void SayRange();
 
   QPointer<QLabel> label_;
   std::function<void(int)> set_;
   bool closing_ = false;
+  int minimum_ = 0;
+  int maximum_ = 0;
 };
 
 }  // namespace vamplet

@@ -11,8 +11,8 @@ namespace vamplet {
 namespace {
 
 const Text kSaveQuestion = U"Chord file has been changed, save it?";
-const Text kOpenFilter = U"All Files (*.*)|*.*|Chord Files (*.crd)|*.crd";
-const Text kSaveFilter = U"All Files (*.*)|*.*|Song Files (*.crd)|*.crd";
+// Open and Save name the file type alike.
+const Text kChordFileFilter = U"All Files (*.*)|*.*|Chord Files (*.crd)|*.crd";
 constexpr int kCrdFilter = 2;
 // A temporary file of a save untouched for this long belongs to no save still running: a
 // copy that holds the chord file is never cleaned up after.
@@ -24,8 +24,8 @@ constexpr int kTempAge = 60;
 // above it may hold dots, as ~/.local does). Nothing on cancel.
 std::optional<Text> FileCommands::AskSaveName() {
   std::optional<Text> path =
-      dialogs_.FileDialog(FileDialogMode::Save, TrimSpaces(settings_.ChordFileDir), kSaveFilter,
-                          kCrdFilter, U"Save chord file as");
+      dialogs_.FileDialog(FileDialogMode::Save, TrimSpaces(settings_.ChordFileDir),
+                          kChordFileFilter, kCrdFilter, U"Save chord file as");
   if (!path || IsBlank(*path)) return std::nullopt;
   const size_t nameStart = path->find_last_of(U'/');
   const size_t dot = path->find(U'.', nameStart == Text::npos ? 0 : nameStart + 1);
@@ -42,18 +42,18 @@ Outcome FileCommands::SaveCollection(bool askName) {
     // Another copy's file is written only where the user chose to open it anyway.
     if (lock_ != nullptr && (readOnly_ || *path != before)) {
       if (const std::optional<ProcessRecord> owner = lock_->HeldElsewhere(*path)) {
-        return Outcome::Failed(U"\"" + FileOfPath(*path) +
-                               U"\" is open in another copy of Vamplet (process " +
-                               NumberText(owner->pid) +
-                               U"), so saving there would overwrite its work; choose another name.");
+        return Outcome::Failed(
+            U"\"" + FileOfPath(*path) + U"\" is open in another copy of Vamplet (process " +
+            NumberText(owner->pid) +
+            U"), so saving there would overwrite its work; choose another name.");
       }
     }
     settings_.ChordFileName = *path;
   } else if (readOnly_) {
     return Outcome::Failed(U"\"" + FileOfPath(settings_.ChordFileName) +
                            U"\" is open read-only, since another copy of Vamplet has it open; "
-                           U"save your changes under another name with File > Save chord file "
-                           U"as....");
+                           U"choose File > Save chord file as... to save your changes under "
+                           U"another name.");
   }
   switch (AskAboutTarget()) {
     case TargetAnswer::Write: break;
@@ -131,8 +131,8 @@ void FileCommands::NewFile() {
 void FileCommands::OpenFile() {
   if (!AskSaveChanges()) return;
   const std::optional<Text> path =
-      dialogs_.FileDialog(FileDialogMode::Open, TrimSpaces(settings_.ChordFileDir), kOpenFilter,
-                          kCrdFilter, U"Open chord file");
+      dialogs_.FileDialog(FileDialogMode::Open, TrimSpaces(settings_.ChordFileDir),
+                          kChordFileFilter, kCrdFilter, U"Open chord file");
   if (!path) return;
   const Text before = settings_.ChordFileName;
   settings_.ChordFileName = *path;

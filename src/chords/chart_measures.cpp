@@ -35,4 +35,10 @@ void ReadEveryMeasure(const Text& chart, bool slashChords,
   }
 }
 
+bool HasMeasure(const Text& chart) {
+  bool found = false;
+  ReadEveryMeasure(chart, false, [&found](const Measure&) { found = true; });
+  return found;
+}
+
 }  // namespace vamplet

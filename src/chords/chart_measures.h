@@ -14,4 +14,7 @@ namespace vamplet {
 void ReadEveryMeasure(const Text& chart, bool slashChords,
                       const std::function<void(const Measure&)>& visit);
 
+// Whether `chart` has a measure that playback reads.
+bool HasMeasure(const Text& chart);
+
 }  // namespace vamplet

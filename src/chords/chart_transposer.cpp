@@ -1,4 +1,4 @@
-// Transposition: the played root, and the rewrite of a chart's chord symbols.
+// Transposition: the rewrite of a chart's chord symbols.
 #include "chords/chart_transposer.h"
 
 #include <optional>
@@ -8,11 +8,6 @@
 namespace vamplet {
 
 namespace {
-
-constexpr std::u32string_view kSharpNames[12] = {U"C",  U"C#", U"D",  U"D#", U"E",  U"F",
-                                                 U"F#", U"G",  U"G#", U"A",  U"A#", U"B"};
-constexpr std::u32string_view kFlatNames[12] = {U"C",  U"Db", U"D",  U"Eb", U"E",  U"F",
-                                                U"Gb", U"G",  U"Ab", U"A",  U"Bb", U"B"};
 
 bool IsLower(char32_t c) { return c >= U'a' && c <= U'z'; }
 
@@ -49,15 +44,6 @@ std::optional<Text> TransposeSymbol(const Text& symbol, int semitones, Accidenta
 bool IsSpace(char32_t c) { return c == U' '; }
 
 }  // namespace
-
-Text PitchName(int16_t pitch, Accidentals accidentals) {
-  return Text(accidentals == Accidentals::Flats ? kFlatNames[pitch] : kSharpNames[pitch]);
-}
-
-int16_t ShiftRoot(int16_t root, int semitones) {
-  if (root < 0) return root;
-  return static_cast<int16_t>(((root + semitones) % 12 + 12) % 12);
-}
 
 std::vector<ChordEdit> TransposeChartEdits(const Text& chart, int semitones,
                                            Accidentals accidentals, const ChordTypeTable& types) {

@@ -1,21 +1,14 @@
-// Moving chords by semitones: the roots a performance plays, and the chords written in a chart.
+// Moving the chords written in a chart by semitones.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "chords/chord_types.h"
+#include "chords/spelling.h"
 #include "core/text.h"
 
 namespace vamplet {
-
-// `root` (0..11) moved by `semitones`, again 0..11; a root below 0 (no chord) stays as it is.
-int16_t ShiftRoot(int16_t root, int semitones);
-
-enum class Accidentals { Sharps, Flats };
-
-// The name of pitch class `pitch` (0..11): "C", "C#" or "Db", ... "B".
-Text PitchName(int16_t pitch, Accidentals accidentals);
 
 // One chord of a chart rewritten: `length` characters from `start` (0-based, in the chart's
 // own text) become `text`.

@@ -1,6 +1,8 @@
 // Chord voicing: the keys of a chord in the chosen fingering.
 #include "chords/voicing.h"
 
+#include "chords/spelling.h"
+
 namespace vamplet {
 
 namespace {
@@ -10,17 +12,6 @@ constexpr int16_t kLowestNote = 36;
 }  // namespace
 
 Voicing::Voicing(const ChordTypeTable& types) : types_(types) {}
-
-bool Voicing::IsBlackKey(int16_t note) {
-  switch (note % 12) {
-    case 1:
-    case 3:
-    case 6:
-    case 8:
-    case 10: return true;
-    default: return false;
-  }
-}
 
 bool Voicing::CanVoice(const SpelledChord& chord) {
   return chord.root >= 0 && chord.root <= 11 && chord.type >= 0 && chord.type < kChordTypeCount;

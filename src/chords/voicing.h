@@ -23,7 +23,6 @@ class Voicing {
   // The keys of `chord` (one CanVoice accepts) in `fingering`; none for a fingering that is
   // no Fingering.
   ChordNotes Notes(const SpelledChord& chord, Fingering fingering) const;
-  static bool IsBlackKey(int16_t note);
 
  private:
   const ChordTypeTable& types_;

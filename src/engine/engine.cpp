@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "chordfile/chord_file.h"
+#include "chords/song_key.h"
 #include "core/safe_file.h"
 #include "engine/performance_recording.h"
 #include "player/virtual_clock.h"
@@ -19,6 +20,11 @@ int TextSizeItem(int16_t size) {
   for (size_t i = 0; i < kTextSizes.size(); ++i)
     if (kTextSizes[i] == size) return static_cast<int>(i);
   return -1;
+}
+
+int CheckedTextSizeItem(int16_t size) {
+  const int item = TextSizeItem(size);
+  return item >= 0 ? item : TextSizeItem(kDesignedTextSize);
 }
 
 namespace {
@@ -340,6 +346,11 @@ std::vector<ChordEdit> Engine::TransposeChartEdits(int semitones, Accidentals ac
   const SongRecord* song = songs_.Current();
   if (song == nullptr || player_.Playing) return {};
   return vamplet::TransposeChartEdits(song->SongText, semitones, accidentals, chordTypes_);
+}
+
+Key Engine::CurrentKey() const {
+  const SongRecord* song = songs_.Current();
+  return song == nullptr ? Key{} : SongKey(song->Info, song->SongText);
 }
 
 void Engine::RequestHelp(int command, int context) {

@@ -52,6 +52,12 @@ inline const Text kHelpFileName = U"rifflo.hlp";
 constexpr std::array<int16_t, 8> kTextSizes{8, 10, 12, 14, 20, 28, 36, 56};
 // The item of a text size, or -1 when no item has that size.
 int TextSizeItem(int16_t size);
+// The chart's text size while no item's is chosen: the chart box's designed 14.25 points,
+// which the item 14 stands for.
+constexpr int16_t kDesignedTextSize = 14;
+// The item the Text size menu checks: the chosen size's, else the designed size's, so the menu
+// always shows the size the chart has.
+int CheckedTextSizeItem(int16_t size);
 
 // The commands a help request passes to the help viewer.
 constexpr int kHelpCommandTopic = 1;
@@ -156,6 +162,8 @@ class Engine {
   void TransposeBy(int semitones);
   // Song > Transpose chart...: the edits that move the current chart's chords.
   std::vector<ChordEdit> TransposeChartEdits(int semitones, Accidentals accidentals);
+  // The current song's key (see SongKey); C major when no song is chosen.
+  Key CurrentKey() const;
   // Song > Set list...: the new order. A change marks the collection changed: the set list
   // is written beside the chord file when the chord file is saved, never by itself.
   void ChangeSetList(std::vector<Text> titles);

@@ -1,6 +1,8 @@
 // The stage view's description of the current song, its set list and the learned pedal.
 #include "engine/stage_song.h"
 
+#include "chords/song_key.h"
+
 namespace vamplet {
 
 Text StepTitle(Engine& engine, int direction) { return engine.StepTitle(direction); }
@@ -12,6 +14,7 @@ StageSong DescribeStage(Engine& engine) {
     stage.chart = song->SongText;
     stage.tempo = song->Tempo;
     stage.beats = song->Beats;
+    stage.key = SongKey(song->Info, song->SongText);
   }
   stage.transpose = engine.preferences().transpose;
   stage.slashChords = engine.conductor().ExactChords();

@@ -81,9 +81,13 @@ void SongBuilder::AddMark(const Text& text) {
   // own above the chart instead.
   if (UpperAscii(safe).find(U'F') != Text::npos) {
     AddTextLine(safe);
-  } else {
-    marks_.push_back(safe);
+    return;
   }
+  // "{c:Chorus}" and "{soc}" name one section: the label says it once.
+  const Text upper = UpperAscii(safe);
+  if (std::none_of(marks_.begin(), marks_.end(),
+                   [&upper](const Text& mark) { return UpperAscii(mark) == upper; }))
+    marks_.push_back(safe);
 }
 
 void SongBuilder::StartRecording() {

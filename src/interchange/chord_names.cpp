@@ -7,6 +7,7 @@
 
 #include "chords/chord_types.h"
 #include "chords/note_reader.h"
+#include "chords/spelling.h"
 #include "interchange/import_result.h"
 #include "interchange/nearest_chord_type.h"
 
@@ -166,39 +167,10 @@ std::string Canonical(const Text& suffix) {
   return out;
 }
 
-// The name of a pitch class as spelt: the letter it was written with when that still names
-// it, else the black key with the given preference (+1 sharps, -1 flats, 0 as charts spell
-// them most often).
-Text NoteText(int16_t pitch, int8_t accidental, int prefer) {
-  static constexpr std::u32string_view kSharps[12] = {U"C",  U"C#", U"D",  U"D#", U"E",  U"F",
-                                                      U"F#", U"G",  U"G#", U"A",  U"A#", U"B"};
-  static constexpr std::u32string_view kFlats[12] = {U"C",  U"Db", U"D",  U"Eb", U"E",  U"F",
-                                                     U"Gb", U"G",  U"Ab", U"A",  U"Bb", U"B"};
-  static constexpr std::u32string_view kPlain[12] = {U"C",  U"C#", U"D",  U"Eb", U"E",  U"F",
-                                                     U"F#", U"G",  U"Ab", U"A",  U"Bb", U"B"};
-  static constexpr std::u32string_view kLetters = U"C?D?EF?G?A?B";
-  const size_t letter = static_cast<size_t>((pitch - accidental + 12) % 12);
-  if (accidental != 0 && kLetters[letter] != U'?') {
-    return Text(1, kLetters[letter]) + (accidental > 0 ? U"#" : U"b");
-  }
-  const auto& names = prefer < 0 ? kFlats : prefer > 0 ? kSharps : kPlain;
-  return Text(names[static_cast<size_t>(pitch)]);
-}
-
-Text SymbolOf(const MappedChord& chord, int prefer) {
-  Text symbol =
-      NoteText(chord.root, chord.accidental, prefer) + Types().ChordTypes[chord.type].Name;
-  if (chord.bass >= 0) symbol += U"/" + NoteText(chord.bass, chord.bassAccidental, prefer);
+Text SymbolOf(const MappedChord& chord) {
+  Text symbol = NoteName({chord.root, chord.accidental}) + Types().ChordTypes[chord.type].Name;
+  if (chord.bass >= 0) symbol += U"/" + NoteName({chord.bass, chord.bassAccidental});
   return symbol;
-}
-
-// A written accidental that no longer names the note after a shift is dropped.
-int8_t AccidentalAfter(int16_t pitch, int semitones) {
-  const int shifted = (pitch + semitones % 12 + 24) % 12;
-  static constexpr std::array<bool, 12> kBlack = {false, true,  false, true,  false, false,
-                                                  true,  false, true,  false, true,  false};
-  if (!kBlack[static_cast<size_t>(shifted)]) return 0;
-  return static_cast<int8_t>(semitones > 0 ? 1 : -1);
 }
 
 }  // namespace
@@ -244,21 +216,22 @@ std::optional<MappedChord> MapChordName(const Text& raw, int transpose) {
     }
   }
   chord.type = static_cast<int16_t>(type);
-  chord.symbol = SymbolOf(chord, 0);
+  chord.symbol = SymbolOf(chord);
   return TransposedChord(chord, transpose);
 }
 
 MappedChord TransposedChord(const MappedChord& chord, int semitones) {
   semitones %= 12;
   if (semitones == 0) return chord;
+  const Accidentals blackKeys = semitones > 0 ? Accidentals::Sharps : Accidentals::Flats;
+  const SpelledNote root = Transposed({chord.root, chord.accidental}, semitones, blackKeys);
+  const SpelledNote bass = Transposed({chord.bass, chord.bassAccidental}, semitones, blackKeys);
   MappedChord moved = chord;
-  moved.accidental = AccidentalAfter(chord.root, semitones);
-  moved.root = static_cast<int16_t>((chord.root + semitones + 12) % 12);
-  if (chord.bass >= 0) {
-    moved.bassAccidental = AccidentalAfter(chord.bass, semitones);
-    moved.bass = static_cast<int16_t>((chord.bass + semitones + 12) % 12);
-  }
-  moved.symbol = SymbolOf(moved, semitones);
+  moved.root = root.pitch;
+  moved.accidental = root.accidental;
+  moved.bass = bass.pitch;
+  moved.bassAccidental = bass.accidental;
+  moved.symbol = SymbolOf(moved);
   return moved;
 }
 
@@ -269,25 +242,14 @@ Text ApproximationNote(const Text& written, const MappedChord& chord) {
   Text note = TrimSpaces(written) + U" is played as ";
   if (!chord.Exact()) note += chord.symbol + (slashReadAsMajor ? U", and as " : U"");
   if (slashReadAsMajor) {
-    note += SpelledNote(chord.root, chord.accidental) +
-            U" outside the chord mode Exact (chord message)";
+    note +=
+        NoteName({chord.root, chord.accidental}) + U" outside the chord mode Exact (chord message)";
   }
   return note;
 }
 
 void NoteApproximation(const Text& written, const MappedChord& chord, std::vector<Text>& report) {
   AddOnce(report, ApproximationNote(written, chord));
-}
-
-Text SpelledNote(int16_t pitch, int8_t accidental) {
-  return NoteText(static_cast<int16_t>((pitch % 12 + 12) % 12), accidental, 0);
-}
-
-Text ChordSymbol(int16_t root, int16_t type) {
-  MappedChord chord;
-  chord.root = static_cast<int16_t>(root % 12);
-  chord.type = type >= 0 && type < kChordTypeCount ? type : int16_t{0};
-  return SymbolOf(chord, 0);
 }
 
 }  // namespace vamplet

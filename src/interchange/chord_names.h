@@ -36,14 +36,7 @@ MappedChord TransposedChord(const MappedChord& chord, int semitones);
 // the major chord of its root.
 Text ApproximationNote(const Text& written, const MappedChord& chord);
 
-// The chart symbol of a root (0..11) and type with the accidentals chart readers expect.
 // Adds the note of `chord` to `report` unless it is there already.
 void NoteApproximation(const Text& written, const MappedChord& chord, std::vector<Text>& report);
-
-Text ChordSymbol(int16_t root, int16_t type);
-
-// A note as written with `accidental` (-1 flat, 0 none, +1 sharp) when that spelling names
-// it ("Db" for 1, -1), else as charts spell it most often.
-Text SpelledNote(int16_t pitch, int8_t accidental);
 
 }  // namespace vamplet

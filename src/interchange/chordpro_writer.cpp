@@ -7,6 +7,7 @@
 #include "chords/chord_symbol.h"
 #include "chords/chord_types.h"
 #include "chords/note_reader.h"
+#include "chords/spelling.h"
 #include "interchange/chart_lines.h"
 #include "interchange/chord_names.h"
 
@@ -35,15 +36,12 @@ class Writer {
   // The beat's chord as the player hears it, spelt with the root and bass as written; "."
   // for none. A written chord keeps its bass, whichever mode plays it.
   Text Cell(const Text& beat) const {
-    const SpelledChord chord = ReadChordSymbol(beat, types_, true).chord;
+    SpelledChord chord = ReadChordSymbol(beat, types_, true).chord;
     if (chord.root < 0) return U".";
-    // A root that stands as a note name at the beat's very start keeps its spelling.
-    const bool written = ReadNote(beat, 0, NoteSpelling::Chart).pitch >= 0;
-    Text symbol = written ? SpelledNote(chord.root, chord.accidental) +
-                                types_.ChordTypes[static_cast<size_t>(chord.type)].Name
-                          : ChordSymbol(chord.root, chord.type);
-    if (chord.bass >= 0) symbol += U"/" + SpelledNote(chord.bass, chord.bassAccidental);
-    return symbol;
+    // A root that stands as a note name at the beat's very start keeps its spelling; one
+    // carried from before is named as charts spell it most often.
+    if (ReadNote(beat, 0, NoteSpelling::Chart).pitch < 0) chord.accidental = 0;
+    return ChordSymbol(chord, types_);
   }
 
   Text GridLine(const std::vector<ChartMeasure>& measures, int beats) {

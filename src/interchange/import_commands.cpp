@@ -14,7 +14,7 @@ namespace vamplet {
 namespace {
 
 const Text kImportFilter =
-    U"Chord Charts (*.cho, *.chordpro, *.chopro, *.pro, *.txt, *.html, *.musicxml, *.xml, *.mxl)|"
+    U"Chord Charts (*.cho, *.chordpro, *.chopro, *.pro, *.txt, *.html, *.htm, *.musicxml, *.xml, *.mxl)|"
     U"*.cho;*.chordpro;*.chopro;*.pro;*.txt;*.html;*.htm;*.musicxml;*.xml;*.mxl|"
     U"All Files (*.*)|*.*";
 const Text kExportFilter =

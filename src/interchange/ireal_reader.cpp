@@ -322,13 +322,30 @@ struct LinkSong {
   int tempo = 0;
 };
 
+// iReal Pro stores a composer family name first ("Coltrane John", "Van Heusen Jimmy"); a
+// chart names the composer in the usual order. A name with punctuation (several composers,
+// "Lennon-McCartney" is one word) stays as stored.
+Text ComposerInUsualOrder(const Text& stored) {
+  const Text name = TrimSpaces(stored);
+  const size_t last = name.rfind(U' ');
+  if (last == Text::npos || name.find_first_of(U",&/()") != Text::npos) return name;
+  return name.substr(last + 1) + U" " + TrimSpaces(name.substr(0, last));
+}
+
+// A key as a chart's info line writes it: iReal Pro's minor "A-" is "Am".
+Text ChartKey(const Text& stored) {
+  Text key = TrimSpaces(stored);
+  if (!key.empty() && key.back() == U'-') key.back() = U'm';
+  return key;
+}
+
 // Adds the song unless its progression holds no measure; a song too long fails the import.
 void AddSong(const LinkSong& fields, const Text& name, ImportResult& result) {
   SongBuilder song;
   song.song.Title = IsBlank(fields.title) ? FileStem(name) : SpokenTitle(TrimSpaces(fields.title));
-  song.song.Composer = TrimSpaces(fields.composer);
+  song.song.Composer = ComposerInUsualOrder(fields.composer);
   song.song.Style = TrimSpaces(fields.style);
-  if (!IsBlank(fields.key)) song.song.Info = U"Key " + TrimSpaces(fields.key);
+  if (!IsBlank(fields.key)) song.song.Info = U"Key " + ChartKey(fields.key);
   song.song.Beats = 4;
   song.song.Tempo =
       static_cast<int16_t>(fields.tempo > 0 && fields.tempo < 1000 ? fields.tempo : 120);

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "chords/chord_types.h"
+#include "chords/spelling.h"
 #include "interchange/chord_names.h"
 
 namespace vamplet {
@@ -72,16 +73,16 @@ int Alter(const std::string& text) {
   return static_cast<int>(std::lround(std::clamp(value, -2.0, 2.0)));
 }
 
-Text Accidentals(int alter) {
+Text AlterSigns(int alter) {
   return alter > 0 ? Text(static_cast<size_t>(alter), U'#') : Text(static_cast<size_t>(-alter), U'b');
 }
 
 // A note from its step and alteration; double alterations spelt by their pitch.
 Text NoteName(const std::string& step, int alter) {
   if (step.size() != 1 || step[0] < 'A' || step[0] > 'G') return {};
-  if (std::abs(alter) <= 1) return Text(1, static_cast<char32_t>(step[0])) + Accidentals(alter);
+  if (std::abs(alter) <= 1) return Text(1, static_cast<char32_t>(step[0])) + AlterSigns(alter);
   static constexpr int kPitch[] = {9, 11, 0, 2, 4, 5, 7};  // A..G
-  return SpelledNote(static_cast<int16_t>((kPitch[step[0] - 'A'] + alter + 12) % 12), 0);
+  return vamplet::NoteName(SpelledNote{static_cast<int16_t>((kPitch[step[0] - 'A'] + alter + 12) % 12), 0});
 }
 
 }  // namespace
@@ -115,7 +116,7 @@ std::optional<HarmonyName> HarmonyChordName(const XmlElement& harmony) {
     if (degree.name != "degree") continue;
     const std::string value = degree.ChildText("degree-value");
     const std::string type = degree.ChildText("degree-type");
-    const Text alter = Accidentals(Alter(degree.ChildText("degree-alter")));
+    const Text alter = AlterSigns(Alter(degree.ChildText("degree-alter")));
     if (value.empty() || value.size() > 2) continue;
     if (type == "add" && (suffix.empty() || suffix == U"m")) {
       suffix += U"add" + alter + FromUtf8(value);
@@ -162,7 +163,7 @@ std::string HarmonyXml(const Text& symbol, const std::string& indent) {
     }
   }
   const auto step = [](int16_t pitch, int8_t accidental, const char* element) {
-    const std::string name = ToUtf8(SpelledNote(pitch, accidental));
+    const std::string name = ToUtf8(vamplet::NoteName(SpelledNote{pitch, accidental}));
     std::string xml = "<" + std::string(element) + "-step>" + name.substr(0, 1) + "</" + element + "-step>";
     if (name.size() > 1)
       xml += "<" + std::string(element) + "-alter>" + (name[1] == '#' ? "1" : "-1") + "</" + element + "-alter>";

@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <atomic>
 
+#include "chords/chart_measures.h"
+#include "chords/song_key.h"
+#include "chords/spelling.h"
 #include "player/keyboard_follower.h"
-#include "player/played_chord.h"
 
 namespace vamplet {
 
@@ -40,10 +42,21 @@ void Player::PlayAfterRest(int beats) {
     dialogs_.MessageBox(playable.message(), kAppCaption, MsgButtons::Ok, MsgIcon::Warning);
     return;
   }
-  EnterPlayMode();
   chart_.TakeText();
-  if (const SongRecord* song = songs_.Current(); song != nullptr && onNotice) {
-    if (const Text notice = sectionNotices_.BeforePlay(song->SongText, conductor_.Profile());
+  const SongRecord* current = songs_.Current();
+  if (current != nullptr) {
+    // Nothing plays, so the window's thread may read the copy it just took.
+    const Text& chart = chart_.ChartText();
+    if (!HasMeasure(chart)) {
+      // A song without a measure would end at once, and the next song would follow by itself.
+      if (onNotice) onNotice(Text(kNoMeasureNotice));
+      return;
+    }
+    key_ = SongKey(current->Info, chart);
+  }
+  EnterPlayMode();
+  if (current != nullptr && onNotice) {
+    if (const Text notice = sectionNotices_.BeforePlay(current->SongText, conductor_.Profile());
         !notice.empty())
       onNotice(notice);
   }
@@ -366,7 +379,7 @@ void Player::PlayBeatChord(const SpelledChord& written) {
   // The transposition may change while playing (a pedal); it applies from the next chord.
   const int semitones =
       std::atomic_ref<int>(preferences_.transpose).load(std::memory_order_relaxed);
-  sounding_ = TransposedChord(written, semitones);
+  sounding_ = TransposedChord(written, semitones, TargetAccidentals(key_, semitones));
   conductor_.PlayChord(sounding_, Playing, sendDue_);
 }
 

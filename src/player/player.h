@@ -4,9 +4,11 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <string_view>
 #include <utility>
 
 #include "chords/chart_scanner.h"
+#include "chords/spelling.h"
 #include "conductor/conductor.h"
 #include "conductor/section_notices.h"
 #include "core/dialogs.h"
@@ -54,6 +56,11 @@ class Player {
          PerformanceChart& chart, ChartScanner& scanner, Midi& midi, Conductor& conductor,
          PlayClock& clock, PerformanceHost& host, PlayControls& controls, UiQueue& ui,
          Dialogs& dialogs);
+
+  // What Play says in the status bar of a song with no measure, which it does not play.
+  static constexpr std::u32string_view kNoMeasureNotice =
+      U"This song has no measure to play: type a chart line that starts with a dot, such as "
+      U"\". C , , G7 , |\", then press Play.";
 
   // The Play/Stop button.
   void TogglePlay();
@@ -189,6 +196,9 @@ class Player {
   // The measure read last: the one playing, or the next one from two clocks before its bar
   // line; the performance's own.
   Measure measure_;
+  // The key of the song, as Play found it: transposed chords spell black keys as the key they
+  // land in writes them. Set on the window's thread before the performance starts.
+  Key key_;
   // The chord PlayBeatChord last played, as moved by the transposition; the performance's own.
   SpelledChord sounding_;
   // Seamless repeat: the seek to the next pass is done, and the pass begins with the clock

@@ -1,7 +1,7 @@
 // The stage view's model: the current chord, the changes ahead, the place in the song.
 #include "player/stage_model.h"
 
-#include "player/played_chord.h"
+#include "chords/spelling.h"
 
 namespace vamplet {
 
@@ -96,7 +96,7 @@ std::vector<Text> StageModel::Changes() const {
     // A pass's first beat without a chord plays the last one written before it.
     if (chord.root < 0 && at.beat == 1 && at.measure == first) chord = measure.carried;
     if (chord.root < 0) continue;
-    chord = TransposedChord(chord, song_.transpose);
+    chord = TransposedChord(chord, song_.transpose, TargetAccidentals(song_.key, song_.transpose));
     if (SameChord(chord, previous)) continue;
     changes.push_back(ChordSymbol(chord, types_) + U" in " + NumberText(until));
     previous = chord;

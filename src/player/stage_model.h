@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "chords/chord_types.h"
+#include "chords/spelling.h"
 #include "core/text.h"
 #include "player/keyboard_clock_display.h"
 #include "player/play_position.h"
@@ -20,6 +21,8 @@ struct StageSong {
   int tempo = 0;
   int beats = 4;
   int transpose = 0;
+  // The song's key: transposed chords spell black keys as the key they land in writes them.
+  Key key;
   // The chord mode Exact reads slash chords; the view shows them as they play.
   bool slashChords = false;
   Text keyboard;

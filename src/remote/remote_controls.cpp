@@ -3,7 +3,7 @@
 
 #include <sstream>
 
-#include "chords/chart_transposer.h"
+#include "chords/spelling.h"
 
 namespace vamplet {
 

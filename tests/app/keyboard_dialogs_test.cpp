@@ -6,12 +6,13 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTemporaryDir>
-#include <QTextBrowser>
-#include <QScopeGuard>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
+#include <QToolTip>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -87,7 +88,7 @@ class KeyboardDialogsTest : public QObject {
   }
 
   // Enter on the Tempo value, or a double-click, opens a box for a tempo that plays; Enter
-  // sets it, Escape leaves the tempo alone. The focus comes back to the value.
+  // sets it (or says the range), Escape leaves the tempo alone. The focus comes back to the value.
   void tempoIsTyped() {
     MainWindow& w = Start();
     Engine& app = w.App();
@@ -97,8 +98,6 @@ class KeyboardDialogsTest : public QObject {
     auto* entry = w.Strip->findChild<ValueEntry*>();
     QVERIFY(entry && entry->hasFocus());
     QCOMPARE(entry->value(), 120);
-    QCOMPARE(entry->maximum(), 1365);
-    QCOMPARE(entry->minimum(), 1);
     QTest::keyClicks(entry, "300");
     QTest::keyClick(entry, Qt::Key_Return);
     QCOMPARE(app.songs().Current()->Tempo, int16_t{300});
@@ -110,8 +109,17 @@ class KeyboardDialogsTest : public QObject {
     QTest::mouseDClick(tempo, Qt::LeftButton);
     entry = w.Strip->findChild<ValueEntry*>();
     QVERIFY(entry);
-    QTest::keyClicks(entry, "2000");  // more than plays: the box takes no such number
-    QVERIFY(entry->value() <= 1365);
+    // More than plays: Enter says the range and keeps the box open with the number typed.
+    for (const char* typed : {"2000", "0"}) {
+      QTest::keyClicks(entry, typed);
+      QTest::keyClick(entry, Qt::Key_Return);
+      QCOMPARE(entry->text(), QString::fromLatin1(typed));
+      QCOMPARE(app.songs().Current()->Tempo, int16_t{300});
+      QCOMPARE(entry->RangeText(), QStringLiteral("Tempo takes a number from 1 to 1365."));
+      QCOMPARE(entry->accessibleDescription(), entry->RangeText());
+      QTRY_COMPARE(QToolTip::text(), entry->RangeText());
+      QVERIFY(w.Strip->findChild<ValueEntry*>() == entry && entry->hasFocus());
+    }
     QTest::keyClick(entry, Qt::Key_Escape);
     QCOMPARE(app.songs().Current()->Tempo, int16_t{300});
     QVERIFY(tempo->hasFocus());
@@ -260,7 +268,7 @@ class KeyboardDialogsTest : public QObject {
     MainWindow& w = Start();
     const std::pair<QWidget*, int> controls[] = {
         {w.songWindow->Song, 20}, {w.Strip->Tempo, 70},    {w.Strip->titleButton, 80},
-        {w.Strip->Repeat, 60}, {w.Strip->Composer, 12},
+        {w.Strip->Repeat, 60},    {w.Strip->Composer, 12},
     };
     for (const auto& [control, context] : controls) {
       control->setFocus();

@@ -2,6 +2,8 @@
 // Stop, the typing lock, the file commands, the settings menus and the shut-down.
 #include "app/main_window.h"
 
+#include <unistd.h>
+
 #include <QAccessible>
 #include <QAccessibleValueInterface>
 #include <QComboBox>
@@ -10,14 +12,13 @@
 #include <QFileDialog>
 #include <QListWidget>
 #include <QMenuBar>
-#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
-#include <unistd.h>
-
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -25,6 +26,7 @@
 #include "app/about_box.h"
 #include "app/qt_dialogs.h"
 #include "app/qt_text.h"
+#include "app/report_dialog.h"
 #include "app/value_label.h"
 #include "chordfile/chord_file_lock.h"
 #include "fakes/fake_dialogs.h"
@@ -71,7 +73,9 @@ class MainWindowTest : public QObject {
   void cancelOnQuittingKeepsTheWindowAndItsSongs();
   void closingDuringPlaybackStopsTheKeyboardBeforeAsking();
   void keyboardAlonePlaysStopsAndSetsTheTempo();
+  void altLettersOpenTheMenusFromTheChart();
   void smallestWindowKeepsTheStripWholeAndHelpOpensOverIt();
+  void asideOfTheStripWidensTheWindowOnlyWhileShown();
   void aFileOpenInAnotherCopyOpensReadOnly();
 
  private:
@@ -159,7 +163,9 @@ void MainWindowTest::firstStartInAnEmptyDirectory() {
   QVERIFY(!test::Choices(w, "portMenu")[1]->isChecked());
   QCOMPARE(test::Choices(w, "channelMenu").size(), size_t{16});
   QVERIFY(test::Choices(w, "channelMenu")[0]->isChecked());
-  for (QAction* item : test::Choices(w, "textSizeMenu")) QVERIFY(!item->isChecked());
+  // The chart's designed 14.25 points are the item 14's.
+  for (QAction* item : test::Choices(w, "textSizeMenu"))
+    QCOMPARE(item->isChecked(), item->text() == QStringLiteral("14"));
   QCOMPARE(strip.playButton->text(), QStringLiteral("Play"));
   QVERIFY(w.songWindow->isMaximized());
   QCOMPARE(w.songWindow->Song->font().pointSizeF(), 14.25);
@@ -219,27 +225,27 @@ void MainWindowTest::menuBarAsDesigned() {
   };
   QStringList bar;
   for (QAction* action : w.menuBar()->actions()) bar << action->text();
-  QCOMPARE(bar, (QStringList{"File", "Song", "View", "Settings", "Help"}));
+  // Each menu opens with Alt and its letter.
+  QCOMPARE(bar, (QStringList{"&File", "&Song", "&View", "Se&ttings", "&Help"}));
   QCOMPARE(list(test::Menu(w, "fileMenu"), {}),
-           (QStringList{"New chord file\tCtrl+N", "Open chord file...\tCtrl+O",
-                        "Save chord file...\tCtrl+S", "Save chord file as...\tCtrl+Shift+S", "-",
-                        "Import...", "Export...", "Export PDF...", "Print...\tCtrl+P", "-",
-                        "Exit\tCtrl+Q"}));
+           (QStringList{"&New chord file\tCtrl+N", "&Open chord file...\tCtrl+O",
+                        "&Save chord file...\tCtrl+S", "Save chord file &as...\tCtrl+Shift+S", "-",
+                        "&Import...", "&Export...", "Export P&DF...", "&Print...\tCtrl+P", "-",
+                        "E&xit\tCtrl+Q"}));
   QCOMPARE(list(test::Menu(w, "songMenu"), {}),
-           (QStringList{"Add song", "Delete song...", "-", "Previous song\tCtrl+PgUp",
-                        "Next song\tCtrl+PgDown", "Set list...\tCtrl+L",
-                        "Transpose chart...\tCtrl+Shift+T"}));
-  QCOMPARE(
-      list(test::Menu(w, "settingsMenu"), {}),
-      (QStringList{"Midi port for chords", "Midi channel for chords", "Chord fingering",
-                   "> Full fingered", "> Three fingers", "> Three fingers inverted",
-                   "> Single finger (Yamaha)", "> Single finger (Roland)",
-                   "> Exact (chord message)", "Text size", "Keyboard", "Transpose",
-                   "Practice loop...", "Seamless repeat", "Control input",
-                   "Follow the keyboard's clock", "Learn remote controls...\tCtrl+Shift+L",
-                   "Stage screen"}));
+           (QStringList{"&Add song", "&Delete song...", "-", "&Previous song\tCtrl+PgUp",
+                        "&Next song\tCtrl+PgDown", "Set &list...\tCtrl+L",
+                        "&Transpose chart...\tCtrl+Shift+T"}));
+  QCOMPARE(list(test::Menu(w, "settingsMenu"), {}),
+           (QStringList{"Midi port for chords", "Midi channel for chords", "Chord fingering",
+                        "> Full fingered", "> Three fingers", "> Three fingers inverted",
+                        "> Single finger (Yamaha)", "> Single finger (Roland)",
+                        "> Exact (chord message)", "Text size", "Keyboard", "Transpose",
+                        "Practice loop...", "Seamless repeat", "Control input",
+                        "Follow the keyboard's clock", "Learn remote controls...\tCtrl+Shift+L",
+                        "Stage screen"}));
   QCOMPARE(list(test::Menu(w, "viewMenu"), {}),
-           (QStringList{"Stage view\tF11", "Light stage theme"}));
+           (QStringList{"&Stage view\tF11", "&Light stage theme"}));
   QStringList transpose;
   for (QAction* item : test::Menu(w, "transposeMenu")->actions())
     transpose << (item->isSeparator() ? QStringLiteral("-") : item->text());
@@ -248,7 +254,7 @@ void MainWindowTest::menuBarAsDesigned() {
   QCOMPARE(test::Action(w, "transposeUpAction")->shortcut(),
            QKeySequence(Qt::CTRL | Qt::Key_BracketRight));
   QCOMPARE(list(test::Menu(w, "helpMenu"), {}),
-           (QStringList{"Contents...\tF1", "Using help", "About Vamplet", "Uninstall..."}));
+           (QStringList{"&Contents...\tF1", "&Using help", "&About Vamplet", "U&ninstall..."}));
   QStringList sizes;
   for (QAction* item : test::Choices(w, "textSizeMenu")) sizes << item->text();
   QCOMPARE(sizes, (QStringList{"8", "10", "12", "14", "20", "28", "36", "56"}));
@@ -469,7 +475,8 @@ void MainWindowTest::fileCommandsAskThroughTheSeam() {
   test::Action(w, "openAction")->trigger();
   QCOMPARE(dialogs_->fileDialogs.size(), size_t{2});
   QCOMPARE(dialogs_->fileDialogs[0].mode, FileDialogMode::Save);
-  QVERIFY(dialogs_->fileDialogs[0].filter == Text(U"All Files (*.*)|*.*|Song Files (*.crd)|*.crd"));
+  QVERIFY(dialogs_->fileDialogs[0].filter ==
+          Text(U"All Files (*.*)|*.*|Chord Files (*.crd)|*.crd"));
   QCOMPARE(dialogs_->fileDialogs[0].filterIndex, 2);
   QVERIFY(dialogs_->fileDialogs[0].initialDir == Dir() + U"/");
   QCOMPARE(dialogs_->fileDialogs[1].mode, FileDialogMode::Open);
@@ -727,9 +734,9 @@ void MainWindowTest::fileDialogFilters() {
     static_cast<QDialog*>(dialog)->accept();
   });
   int chosen = 0;
-  const std::optional<Text> typed = dialogs.FileDialog(
-      FileDialogMode::Save, Dir(), U"All Files (*.*)|*.*|Chord Files (*.crd)|*.crd", 2, U"Save",
-      &chosen);
+  const std::optional<Text> typed =
+      dialogs.FileDialog(FileDialogMode::Save, Dir(),
+                         U"All Files (*.*)|*.*|Chord Files (*.crd)|*.crd", 2, U"Save", &chosen);
   QVERIFY(typed && typed->ends_with(U"/typed"));
   QCOMPARE(chosen, 1);
 }
@@ -737,16 +744,36 @@ void MainWindowTest::fileDialogFilters() {
 void MainWindowTest::importReportShowsItsDetailsOnDemand() {
   QtDialogs dialogs;
   QString text, details;
+  bool hiddenFirst = false;
+  int detailLines = 0, shortHeight = 0, tallHeight = 0;
   QTimer::singleShot(0, [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    auto* box = qobject_cast<ReportDialog*>(QApplication::activeModalWidget());
     if (!box) return;
-    text = box->text();
-    details = box->detailedText();
+    text = box->Text();
+    details = box->Details();
+    QPlainTextEdit* area = box->DetailsArea();
+    hiddenFirst = !area->isVisible();
+    box->DetailsButton()->click();
+    QApplication::processEvents();
+    if (!area->isVisible()) return box->accept();
+    detailLines = area->viewport()->height() / area->fontMetrics().lineSpacing();
+    // The player drags the box taller: the details take the room.
+    shortHeight = area->height();
+    box->resize(box->width() + 100, box->height() + 300);
+    QApplication::processEvents();
+    tallHeight = area->height();
     box->accept();
   });
-  dialogs.ReportBox(U"Imported 2 songs. 1 thing was left out.", U"{metronome}", kAppCaption);
-  QCOMPARE(text, QStringLiteral("Imported 2 songs. 1 thing was left out."));
-  QCOMPARE(details, QStringLiteral("{metronome}"));
+  QStringList leftOut;
+  for (int i = 1; i <= 20; ++i) leftOut << QStringLiteral("{metronome: %1}").arg(i);
+  dialogs.ReportBox(U"Imported 2 songs. 20 things were left out.",
+                    FromQString(leftOut.join(QLatin1Char('\n'))), kAppCaption);
+  QCOMPARE(text, QStringLiteral("Imported 2 songs. 20 things were left out."));
+  QCOMPARE(details, leftOut.join(QLatin1Char('\n')));
+  QVERIFY(hiddenFirst);
+  QVERIFY2(detailLines >= 10, qPrintable(QString::number(detailLines)));
+  QVERIFY2(tallHeight >= shortHeight + 250,
+           qPrintable(QStringLiteral("%1 -> %2").arg(shortHeight).arg(tallHeight)));
 }
 
 void MainWindowTest::everyControlHasAnAccessibleName() {
@@ -862,6 +889,35 @@ void MainWindowTest::keyboardAlonePlaysStopsAndSetsTheTempo() {
   QCOMPARE(w.App().songs().Songs[1].Tempo, int16_t{111});
 }
 
+void MainWindowTest::altLettersOpenTheMenusFromTheChart() {
+  WriteFile(QStringLiteral("chords.crd"), kChordFile);
+  MainWindow& w = Start();
+  w.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&w));
+  QPlainTextEdit* box = w.songWindow->Song;
+  const QString written = box->toPlainText();
+  const struct {
+    Qt::Key key;
+    const char* menu;
+  } letters[] = {{Qt::Key_F, "fileMenu"},
+                 {Qt::Key_S, "songMenu"},
+                 {Qt::Key_V, "viewMenu"},
+                 {Qt::Key_T, "settingsMenu"},
+                 {Qt::Key_H, "helpMenu"}};
+  for (const auto& letter : letters) {
+    box->setFocus();
+    QTest::keyClick(box, letter.key, Qt::AltModifier);
+    QMenu* menu = test::Menu(w, letter.menu);
+    QTRY_VERIFY2(menu->isVisible(), letter.menu);
+    menu->close();
+    QTRY_VERIFY(!menu->isVisible());
+  }
+  // A letter that opens no menu types nothing either.
+  box->setFocus();
+  QTest::keyClick(box, Qt::Key_Q, Qt::AltModifier);
+  QCOMPARE(box->toPlainText(), written);
+}
+
 void MainWindowTest::smallestWindowKeepsTheStripWholeAndHelpOpensOverIt() {
   WriteFile(QStringLiteral("chords.crd"), kChordFile);
   MainWindow& w = Start();
@@ -882,6 +938,44 @@ void MainWindowTest::smallestWindowKeepsTheStripWholeAndHelpOpensOverIt() {
   // Within the width of a window frame.
   QVERIFY2(offset.manhattanLength() <= 8,
            qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
+}
+
+void MainWindowTest::asideOfTheStripWidensTheWindowOnlyWhileShown() {
+  WriteFile(QStringLiteral("chords.crd"), kChordFile);
+  MainWindow& w = Start();
+  QAction* up = test::Action(w, "transposeUpAction");
+  QAction* down = test::Action(w, "transposeDownAction");
+  const KeyboardClockReading listening{KeyboardClockReading::State::Listening, 118};
+  // At its smallest the window makes room for "+1" and the keyboard's tempo, alone or both,
+  // and goes back to its width once they are gone.
+  w.resize(100, 400);
+  QTRY_COMPARE(w.width(), w.minimumWidth());
+  const int smallest = w.width();
+  up->trigger();
+  QTRY_VERIFY(w.Strip->Transposition->isVisible());
+  QTRY_VERIFY(w.Strip->Transposition->mapTo(&w, QPoint(w.Strip->Transposition->width(), 0)).x() <=
+              w.width());
+  w.Strip->ShowKeyboardClock(listening);
+  QTRY_VERIFY(w.width() > smallest);
+  down->trigger();
+  w.Strip->ShowKeyboardClock({});
+  QTRY_COMPARE(w.width(), smallest);
+  w.Strip->ShowKeyboardClock(listening);
+  QTRY_VERIFY(w.width() > smallest);
+  w.Strip->ShowKeyboardClock({});
+  QTRY_COMPARE(w.width(), smallest);
+  // A window wide enough for them keeps its width throughout.
+  w.resize(smallest + 600, 400);
+  QTRY_COMPARE(w.width(), smallest + 600);
+  up->trigger();
+  w.Strip->ShowKeyboardClock(listening);
+  QTRY_VERIFY(w.Strip->KeyboardClock->isVisible());
+  QCOMPARE(w.width(), smallest + 600);
+  down->trigger();
+  w.Strip->ShowKeyboardClock({});
+  QTRY_VERIFY(w.Strip->Transposition->isHidden());
+  QApplication::processEvents();
+  QCOMPARE(w.width(), smallest + 600);
 }
 
 namespace {

@@ -1,9 +1,10 @@
 // The window's stage commands on fakes: Transpose chart as one undoable edit of the chart box,
-// the set list dialog's keys, the Transpose menu and its display, next/previous by key, and
-// the accessible names of the new dialogs.
+// the set list dialog's keys, the Transpose menu and its display, next/previous by key, the
+// main window's keys in the stage view, and the accessible names of the new dialogs.
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -35,6 +36,7 @@ class StageWindowTest : public QObject {
   void setListDialogKeysOrderAndSave();
   void transposeMenuShowsAndRemembersTheShift();
   void nextAndPreviousSongByKey();
+  void mainWindowKeysWorkInTheStageView();
   void nextSongOfTheSetListFollowsOnTheTimingThread();
   void practiceDialogStoresItsValues();
   void dialogControlsHaveAccessibleNames();
@@ -85,9 +87,11 @@ void StageWindowTest::transposeChartIsOneEditTheBoxCanUndo() {
   caret.setPosition(static_cast<int>(written.indexOf(QStringLiteral("Sing"))));
   box->setTextCursor(caret);
 
+  // C down two lands in Bb, whose flats the dialog chooses by itself.
   WhenShown<TransposeChartDialog>([](TransposeChartDialog& d) {
     d.Semitones->setValue(-2);
-    d.Flats->setChecked(true);
+    QVERIFY(d.Flats->isChecked());
+    QVERIFY(d.NewKey->text().contains(QStringLiteral("from C to Bb")));
     d.accept();
   });
   test::Action(w, "transposeChartAction")->trigger();
@@ -203,6 +207,40 @@ void StageWindowTest::nextAndPreviousSongByKey() {
   QCOMPARE(w.Strip->Title->text(), QStringLiteral("Beta"));
 }
 
+void StageWindowTest::mainWindowKeysWorkInTheStageView() {
+  MainWindow& w = Start();
+  Engine& app = w.App();
+  w.show();
+  QVERIFY(QTest::qWaitForWindowActive(&w));
+  test::Action(w, "stageViewAction")->trigger();
+  StageWindow& stage = *w.stageWindow;
+  QVERIFY(QTest::qWaitForWindowActive(&stage));
+
+  QTest::keyClick(&stage, Qt::Key_BracketRight, Qt::ControlModifier);
+  QCOMPARE(app.preferences().transpose, 1);
+  QTest::keyClick(&stage, Qt::Key_BracketLeft, Qt::ControlModifier);
+  QTest::keyClick(&stage, Qt::Key_BracketLeft, Qt::ControlModifier);
+  QCOMPARE(app.preferences().transpose, -1);
+
+  const int16_t first = app.songs().CurrentSong;
+  QTest::keyClick(&stage, Qt::Key_PageUp, Qt::ControlModifier);
+  QVERIFY(app.songs().CurrentSong != first);
+  QTest::keyClick(&stage, Qt::Key_PageDown, Qt::ControlModifier);
+  QCOMPARE(app.songs().CurrentSong, first);
+
+  // The tempo steps as on the main window's Tempo value: one with the arrows, ten a page.
+  const int tempo = app.songs().Current()->Tempo;
+  QTest::keyClick(&stage, Qt::Key_Up);
+  QTest::keyClick(&stage, Qt::Key_PageUp);
+  QCOMPARE(static_cast<int>(app.songs().Current()->Tempo), tempo + 11);
+  QTest::keyClick(&stage, Qt::Key_Down);
+  QCOMPARE(static_cast<int>(app.songs().Current()->Tempo), tempo + 10);
+
+  // F11 is the view's own action there too.
+  QTest::keyClick(&stage, Qt::Key_F11);
+  QVERIFY(!stage.isVisible());
+}
+
 void StageWindowTest::nextSongOfTheSetListFollowsOnTheTimingThread() {
   Settings settings;
   settings.ProgramDir = FromQString(rig_.dir->path()) + U"/";
@@ -257,7 +295,7 @@ void StageWindowTest::dialogControlsHaveAccessibleNames() {
   MainWindow& w = Start();
   SetListDialog setList(w.App(), &w);
   PracticeDialog practice(w.App().preferences(), &w);
-  TransposeChartDialog transpose(&w);
+  TransposeChartDialog transpose(&w, Key{});
   for (QDialog* dialog : std::initializer_list<QDialog*>{&setList, &practice, &transpose}) {
     QVERIFY(!dialog->accessibleName().isEmpty());
     for (QWidget* control : dialog->findChildren<QWidget*>()) {

@@ -137,7 +137,8 @@ TEST(ChordFileLockTest, OpeningAFileAnotherCopyHoldsAsksAndReadOnlyRefusesToSave
     commands.OpenFile();
 
     ASSERT_EQ(dialogs.choices.size(), 1u);
-    EXPECT_EQ(dialogs.choices[0], (std::vector<Text>{U"Open read-only", U"Open anyway", U"Cancel"}));
+    EXPECT_EQ(dialogs.choices[0],
+              (std::vector<Text>{U"Open read-only", U"Open anyway", U"Cancel"}));
     EXPECT_NE(dialogs.messages[0].text.find(U"\"gig.crd\" is open in another copy of Vamplet "
                                             U"(process 100)"),
               Text::npos);
@@ -153,8 +154,8 @@ TEST(ChordFileLockTest, OpeningAFileAnotherCopyHoldsAsksAndReadOnlyRefusesToSave
     EXPECT_EQ(ReadBytes(gig).substr(0, 8), c.readOnly ? "T:Theirs" : "T:Mine\r\n");
     if (!c.readOnly) continue;
     EXPECT_EQ(dialogs.messages.back().text,
-              U"\"gig.crd\" is open read-only, since another copy of Vamplet has it open; save "
-              U"your changes under another name with File > Save chord file as....");
+              U"\"gig.crd\" is open read-only, since another copy of Vamplet has it open; "
+              U"choose File > Save chord file as... to save your changes under another name.");
     EXPECT_TRUE(songs.FileChanged());
     // The save question saves a read-only file under a new name; onto the file that the other
     // copy holds it refuses, and the collection keeps its name and its change.

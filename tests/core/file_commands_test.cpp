@@ -92,7 +92,8 @@ TEST(FileCommandsTest, YesSavesUnderTheNameOrAsksForOne) {
   const test::ShownFileDialog& d = unnamed.dialogs.fileDialogs[0];
   EXPECT_EQ(d.mode, FileDialogMode::Save);
   EXPECT_EQ(d.initialDir, FromUtf8(unnamed.dir.path.string()));
-  EXPECT_EQ(d.filter, U"All Files (*.*)|*.*|Song Files (*.crd)|*.crd");
+  // Named as Open names it.
+  EXPECT_EQ(d.filter, U"All Files (*.*)|*.*|Chord Files (*.crd)|*.crd");
   EXPECT_EQ(d.filterIndex, 2);
   EXPECT_EQ(ReadBytes(unnamed.dir.File("chosen.crd")).substr(0, 9), "T:typed\r\n");
   EXPECT_TRUE(unnamed.settings.ChordFileName.empty()) << "New starts without a name";

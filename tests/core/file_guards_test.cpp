@@ -47,7 +47,7 @@ struct OpenedFile {
     dialogs.paths = {gig};
     commands.OpenFile();
     songs.Songs[1].Title = U"Mine";
-    songs.FileChanged = true;
+    songs.MarkChanged();
   }
 };
 
@@ -81,12 +81,12 @@ TEST(FileGuardsTest, ASaveOverAnotherProgramsChangeAsksAndEachAnswerDoesWhatItSa
               U"keeps both versions; Reload shows the file as it is now and drops your changes; "
               U"Overwrite replaces the other program's changes with yours.");
     EXPECT_EQ(ReadBytes(f.gig).substr(0, 8), c.gigAfter.empty() ? "T:Mine\r\n" : c.gigAfter.substr(0, 8));
-    if (!c.gigAfter.empty()) EXPECT_EQ(ReadBytes(f.gig), c.gigAfter);
+    if (!c.gigAfter.empty()) { EXPECT_EQ(ReadBytes(f.gig), c.gigAfter); }
     EXPECT_EQ(f.songs.Songs[1].Title, c.firstTitle);
-    EXPECT_EQ(f.songs.FileChanged, c.changed);
+    EXPECT_EQ(f.songs.FileChanged(), c.changed);
     EXPECT_EQ(f.settings.ChordFileName, c.answer == 0 ? f.dir.File("mine.crd") : f.gig);
-    if (c.answer == 0) EXPECT_EQ(ReadBytes(f.dir.File("mine.crd")).substr(0, 8), "T:Mine\r\n");
-    if (c.answer == 1) EXPECT_EQ(f.songs.SongCount, 2) << "the song added outside is shown";
+    if (c.answer == 0) { EXPECT_EQ(ReadBytes(f.dir.File("mine.crd")).substr(0, 8), "T:Mine\r\n"); }
+    if (c.answer == 1) { EXPECT_EQ(f.songs.SongCount, 2) << "the song added outside is shown"; }
   }
 }
 
@@ -104,13 +104,13 @@ TEST(FileGuardsTest, OnlyARealChangeAsksAndTheSaveQuestionAsksToo) {
 
   // The question before New saves through the same guard: Cancel there cancels New.
   WriteBytes(f.gig, "T:Outside\r\n");
-  f.songs.FileChanged = true;
+  f.songs.MarkChanged();
   f.dialogs.answers = {MsgAnswer::Yes};
   f.dialogs.choiceAnswers = {3};
   EXPECT_FALSE(f.commands.AskSaveChanges());
   EXPECT_EQ(f.dialogs.choices.size(), 1u);
   EXPECT_EQ(ReadBytes(f.gig), "T:Outside\r\n");
-  EXPECT_TRUE(f.songs.FileChanged);
+  EXPECT_TRUE(f.songs.FileChanged());
 }
 
 TEST(FileGuardsTest, AWriteProtectedFileIsReplacedOnlyWhenTheUserSaysSo) {
@@ -137,7 +137,7 @@ TEST(FileGuardsTest, AWriteProtectedFileIsReplacedOnlyWhenTheUserSaysSo) {
     EXPECT_EQ(fs::status(f.dir.path / "gig.crd").permissions(), fs::perms(0444))
         << "an overwrite keeps the protection";
     EXPECT_EQ(fs::exists(f.dir.path / "mine.crd"), c.answer == 0);
-    EXPECT_EQ(f.songs.FileChanged, c.answer == 2);
+    EXPECT_EQ(f.songs.FileChanged(), c.answer == 2);
   }
 }
 

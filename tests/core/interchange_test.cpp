@@ -2,6 +2,7 @@
 // ChordPro, and the File menu's Import and Export commands.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -179,6 +180,44 @@ TEST(InterchangeTest, BrokenInputGivesOneSentenceAndNoSongs) {
     // One sentence: it ends with a full stop and holds no line break.
     EXPECT_EQ(result.error.back(), U'.') << c.file;
     EXPECT_EQ(result.error.find(U'\n'), Text::npos) << c.file;
+  }
+}
+
+// A section named twice in a row is labelled once; iReal Pro's composers ("family given") and
+// minor keys ("A-") read as charts write them.
+TEST(InterchangeTest, LabelsComposersAndKeysReadAsAChartWritesThem) {
+  const auto link = [](const std::string& composer, const std::string& key) {
+    return "irealbook://Tune=" + composer + "=Swing=" + key + "=n=T44%7BC%20%7CG7%20Z";
+  };
+  const struct {
+    const char* file;
+    std::string bytes;
+    std::string composer;
+    std::string info;
+    std::string label;  // the brace text the chart holds; none when empty
+  } cases[] = {
+      {"c.cho", "{title: T}\n{c: Chorus}\n{soc}\n[C]la [G]la\n{eoc}\n", "", "", "{Chorus}"},
+      {"c.cho", "{title: T}\n{c: chorus}\n{soc}\n[C]la\n{eoc}\n", "", "", "{chorus}"},
+      {"c.cho", "{title: T}\n{c: Intro}\n{soc}\n[C]la\n{eoc}\n", "", "", "{Intro - Chorus}"},
+      {"c.cho", "{title: T}\n{key: Am}\n[C]la\n", "", "Key Am", ""},
+      {"l.txt", link("Coltrane%20John", "B"), "John Coltrane", "Key B", ""},
+      {"l.txt", link("Van%20Heusen%20Jimmy", "A-"), "Jimmy Van Heusen", "Key Am", ""},
+      {"l.txt", link("Traditional", "Eb-"), "Traditional", "Key Ebm", ""},
+      {"l.txt", link("Rodgers%20Richard%20%26%20Hart", "F"), "Rodgers Richard & Hart", "Key F", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    const ImportResult result =
+        ImportChartBytes(c.bytes, FormatOfName(FromUtf8(c.file)), FromUtf8(c.file));
+    ASSERT_EQ(result.songs.size(), 1u) << ToUtf8(result.error);
+    const SongRecord& song = result.songs[0];
+    EXPECT_EQ(ToUtf8(song.Composer), c.composer);
+    EXPECT_EQ(ToUtf8(song.Info), c.info);
+    const std::string chart = ToUtf8(song.SongText);
+    if (!c.label.empty()) {
+      EXPECT_NE(chart.find(c.label), std::string::npos) << chart;
+    }
+    EXPECT_EQ(chart.find(" - Chorus}") != std::string::npos, c.label == "{Intro - Chorus}");
   }
 }
 
@@ -410,6 +449,18 @@ TEST(InterchangeTest, ImportAndExportRememberTheirFolderAndExportSaysWhereItWrot
   const test::ShownFileDialog& first = c.dialogs.fileDialogs[0];
   EXPECT_EQ(first.title, U"Import charts");
   EXPECT_EQ(first.initialDir, U"/songs/");
+  // The file types shown name every pattern the filter lets through, *.htm too.
+  const Text charts = first.filter.substr(0, first.filter.find(U'|'));
+  Text patterns = first.filter.substr(charts.size() + 1);
+  patterns = patterns.substr(0, patterns.find(U'|'));
+  for (size_t at = 0; at < patterns.size();) {
+    const size_t end = std::min(patterns.find(U';', at), patterns.size());
+    const Text pattern = patterns.substr(at, end - at);
+    EXPECT_TRUE(charts.find(pattern + U",") != Text::npos ||
+                charts.find(pattern + U")") != Text::npos)
+        << ToUtf8(pattern);
+    at = end + 1;
+  }
   EXPECT_EQ(c.dialogs.fileDialogs[1].title, U"Export");
   EXPECT_EQ(c.dialogs.fileDialogs[1].initialDir, U"/songs/");
   EXPECT_EQ(c.dialogs.fileDialogs[2].initialDir, dir.File(""));

@@ -272,26 +272,17 @@ TEST(PlayerTest, UncheckedChordsSendClockButNoNotesWhileKeysAreStillMarked) {
   EXPECT_EQ(OfKind(lines, "chord F").size(), 98u);  // Start, clocks, Stop
 }
 
+// A chart without a measure plays nothing, not even a beat of clock, with Repeat too: it
+// would end at once by itself (see StagePlayerTest for what it says).
 TEST(PlayerTest, ChartsWithoutMeasures) {
-  {
-    Rig rig("");
-    EXPECT_EQ(rig.Play(), Lines{"0.000 select 0 0"});
-  }
-  {
-    // Start, one beat of clock and Stop, the selection restored.
-    Rig rig("Lyrics only\n");
-    rig.controls.caption = U"PLay";
-    const Lines expected = {"0.000 select 13 0", "0.000 chord FA",   "0.000 clock x24",
-                            "460.000 keys -",    "460.000 chord FC", "460.000 select 0 0"};
-    EXPECT_EQ(Compact(rig.Play()), expected);
-  }
-  {
-    Rig rig("Lyrics only\n");
-    rig.engine.ChangeSettings([&](Settings& settings) { settings.Repeat = true; });
-    rig.StopAt(1000);
-    const Lines lines = rig.Play();
-    EXPECT_EQ(OfKind(lines, "chord FA").size(), 3u);
-    EXPECT_EQ(OfKind(lines, "chord FC").size(), 3u);
+  for (const bool repeat : {false, true}) {
+    for (const char* chart : {"", "Lyrics only\n"}) {
+      Rig rig(chart);
+      rig.engine.ChangeSettings([&](Settings& settings) { settings.Repeat = repeat; });
+      rig.StopAt(1000);
+      EXPECT_EQ(rig.Play(), Lines{}) << chart << repeat;
+      EXPECT_FALSE(rig.engine.player().Playing);
+    }
   }
 }
 

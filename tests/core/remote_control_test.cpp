@@ -11,9 +11,9 @@
 #include "fakes/fake_key_markers.h"
 #include "fakes/fake_midi_in_service.h"
 #include "fakes/fake_midi_out_service.h"
-#include "fakes/scripted_listener.h"
 #include "fakes/fake_play_controls.h"
 #include "fakes/fake_song_display.h"
+#include "fakes/scripted_listener.h"
 #include "fakes/temp_dir.h"
 #include "player/virtual_clock.h"
 #include "remote/remote_controls.h"
@@ -157,14 +157,19 @@ class RemoteDispatchTest : public ::testing::Test {
   test::FakeMidiOutService midiOut;
   test::FakeDialogs dialogs;
   test::FakeSongDisplay display;
-  test::FakeChartView chart;
+  // A measure to play: a chart without one plays nothing.
+  test::FakeChartView chart{U".C|\r\n"};
   test::FakeKeyMarkers markers;
   test::FakePlayControls controls;
   HeadlessSeams headless;
   test::ScriptedListener listener;
   Engine app{headless.For(chart, markers, clock, midiOut,
-                          {.dialogs = &dialogs, .display = &display, .controls = &controls,
-                           .host = &host, .ui = &ui, .listener = &listener}),
+                          {.dialogs = &dialogs,
+                           .display = &display,
+                           .controls = &controls,
+                           .host = &host,
+                           .ui = &ui,
+                           .listener = &listener}),
              input};
 };
 
@@ -239,7 +244,7 @@ TEST_F(RemoteDispatchTest, PlayModeRefusesThePedalWhatItRefusesTheMouse) {
   for (const RemoteActionInfo& info : kRemoteActions)
     app.UseRemote([&info](RemoteControls& remote, ControlInput&) {
       remote.Assign(info.action, {RemoteControl::Note, 0,
-                                    static_cast<uint8_t>(60 + static_cast<int>(info.action))});
+                                  static_cast<uint8_t>(60 + static_cast<int>(info.action))});
     });
   const auto press = [this](RemoteAction action) {
     Press(NoteOn(0, 60 + static_cast<int>(action)));

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "chords/spelling.h"
 #include "engine/stage_song.h"
 #include "fakes/player_rig.h"
-#include "player/played_chord.h"
 #include "player/scripted_clock_input.h"
 
 namespace vamplet {

@@ -145,6 +145,46 @@ TEST(StageModelTest, AWholeSongTransposedFromTheCountInToTheEnd) {
   EXPECT_EQ(ToUtf8(end.transposition), "Transpose +2");
 }
 
+// Moved chords, the sounding one and those ahead, are written as the key they land in: the
+// song's key mark, else its first chord, moved by the transposition.
+TEST(StageModelTest, TransposedChordsAreSpeltAsTheKeyTheyLandIn) {
+  const struct {
+    const char* chart;
+    const char* info;
+    int transpose;
+    std::string chord;
+    std::vector<std::string> changes;
+  } cases[] = {
+      {".G,,D7,|C,,,|", "", 1, "Ab", {"Eb7 in 2", "Db in 4"}},
+      {".G,,D7,|C,,,|", "", 4, "B", {"F#7 in 2", "E in 4"}},
+      // A minor moved to C minor writes flats; the key mark "A" (major) moves to C, sharps.
+      {".Am,,E7,|F,,,|", "", 3, "Cm", {"G7 in 2", "Ab in 4"}},
+      {".Am,,E7,|F,,,|", "Key A", 3, "Cm", {"G7 in 2", "G# in 4"}},
+      // Untransposed, the chart's own spelling.
+      {".A#,,Gb,|", "Key C", 0, "A#", {"Gb in 2"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.chart) + " " + c.info + " " + std::to_string(c.transpose));
+    Rig rig(c.chart, 4);
+    rig.engine.EditSongs([&](SongCollection& songs) {
+      songs.Songs[1].Info = FromUtf8(c.info);
+      songs.Songs[1].SongText = rig.recorder.ChartText();
+    });
+    rig.engine.SetTranspose(c.transpose);
+    StageModel model{rig.engine.chordTypes()};
+    std::vector<StageFrame> frames;
+    rig.engine.WatchPositions([&](const PlayPosition& position) {
+      model.ShowSong(DescribeStage(rig.engine));
+      model.Advance(position);
+      frames.push_back(model.Frame(rig.clock.Now()));
+    });
+    rig.Play();
+    ASSERT_FALSE(frames.empty());
+    EXPECT_EQ(ToUtf8(frames[0].chord), c.chord);
+    EXPECT_EQ(Utf8(frames[0].changes), c.changes);
+  }
+}
+
 TEST(StageModelTest, ARepeatedSelectionLooksAheadRoundToItsFirstMeasure) {
   // Measures 2 and 3 selected, Repeat on: after measure 3 comes measure 2 again, after a
   // count-in of its own, and the next chart line is this one's again.

@@ -223,5 +223,31 @@ TEST(StagePlayerTest, NextSongFollowsAfterThePauseWhenASongEndsByItself) {
   }
 }
 
+// A song with no measure (lyrics only, or nothing) plays nothing and says so; it never ends
+// by itself, so the next song does not follow, with Repeat on or off.
+TEST(StagePlayerTest, ASongWithNoMeasureSaysSoAndPlaysNothing) {
+  for (const char* chart : {"", "Only words, no chart line\n"}) {
+    for (const bool repeat : {false, true}) {
+      for (const bool playNext : {false, true}) {
+        SCOPED_TRACE(std::string("\"") + chart + "\" repeat " + std::to_string(repeat) + " next " +
+                     std::to_string(playNext));
+        TwoSongs two;
+        two.rig.engine.EditSongs(
+            [&](SongCollection& songs) { songs.Songs[1].SongText = Crlf(chart); });
+        two.rig.recorder.SetChartText(Crlf(chart));
+        two.rig.engine.ChangeSettings([&](Settings& settings) { settings.Repeat = repeat; });
+        two.rig.engine.ChangePreferences(
+            [&](Preferences& preferences) { preferences.playNextSong = playNext; });
+        std::vector<Text> notices;
+        two.rig.engine.WatchNotices([&](const Text& notice) { notices.push_back(notice); });
+        EXPECT_TRUE(Starts(two.rig.Play()).empty());
+        EXPECT_EQ(two.rig.engine.songs().CurrentSong, 1);
+        EXPECT_FALSE(two.rig.engine.player().Playing);
+        EXPECT_EQ(notices, std::vector<Text>{Text(Player::kNoMeasureNotice)});
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vamplet

@@ -72,11 +72,5 @@ TEST_F(VoicingTest, EveryChordStaysInRange) {
   }
 }
 
-TEST(IsBlackKeyTest, FollowsTheKeyboardPattern) {
-  const std::string pattern = "wbwbwwbwbwbw";  // C to B
-  for (int16_t note = 0; note < 128; ++note)
-    EXPECT_EQ(Voicing::IsBlackKey(note), pattern[note % 12] == 'b') << note;
-}
-
 }  // namespace
 }  // namespace vamplet
