@@ -167,6 +167,8 @@ void ChartBoxTest::longUnbrokenLinesOpenAtOnceAndStayWhole() {
     window->SelectChart(1, 1);
     window->Underline({{1, 1}});
     QCOMPARE(window->SelStart(), 1);
+    // The hidden box is not laid out at a size it will not keep: the chart waits for the show.
+    QVERIFY(window->Song->document()->isEmpty());
     area.show();
     window->showMaximized();
     QTRY_COMPARE_WITH_TIMEOUT(window->Song->document()->characterCount() - 1,
