@@ -1,7 +1,7 @@
 // Files at the size limits: the time from the main window's creation to its first painted
-// chart for very long lines, the start-up with a set list of 100,000 lines, and the peak memory
-// of vamplet-cli events on a chart line of 1 MB. Each case runs in a process of its own, which
-// is stopped after a minute.
+// chart for very long lines and that of a key typed at the chart's end, the start-up with a set
+// list of 100,000 lines, and the peak memory of vamplet-cli events on a chart line of 1 MB.
+// Each case runs in a process of its own, which is stopped after a minute.
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTextCursor>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -19,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/chart_positions.h"
 #include "app/main_window.h"
 #include "app/qt_text.h"
 #include "fakes/fake_dialogs.h"
@@ -94,14 +96,28 @@ int OpenWindow(const Case& c, int argc, char** argv) {
   MainWindow window(dialogs, midi, clock, options);
   window.Load(FromQString(dir.path()));
   window.show();
-  // Painting lays out what the chart box shows.
+  // A long chart goes into the box once the window has its size; painting lays out what the
+  // box shows.
+  const QString box = ToBoxText(window.songWindow->ChartText());
+  while (window.songWindow->Song->document()->characterCount() - 1 != box.size() &&
+         timer.elapsed() < kTimeoutSeconds * 1000)
+    QCoreApplication::processEvents();
   window.songWindow->Song->viewport()->repaint();
   QCoreApplication::processEvents();
   const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
   size_t longest = 0;
   for (const test::ShownMessage& message : dialogs.messages)
     longest = std::max(longest, message.text.size());
-  std::printf("%-28s window with its chart %7.0f ms", c.name, ms);
+  // A character typed at the end of the chart, as the box takes a key press.
+  QTextCursor end = window.songWindow->Song->textCursor();
+  end.movePosition(QTextCursor::End);
+  window.songWindow->Song->setTextCursor(end);
+  timer.restart();
+  window.songWindow->Song->insertPlainText(QStringLiteral("x"));
+  window.songWindow->Song->viewport()->repaint();
+  const double typedMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+  std::printf("%-28s window with its chart %7.0f ms, a key typed at its end %5.0f ms", c.name, ms,
+              typedMs);
   if (!dialogs.messages.empty())
     std::printf("; %zu message(s), the longest %zu characters", dialogs.messages.size(), longest);
   std::printf("\n");

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QTextBlock>
+#include <QTimer>
 #include <algorithm>
 #include <optional>
 
@@ -81,6 +82,11 @@ QTextOption::WrapMode WrapFor(const QString& box) {
   return QTextOption::WrapAtWordBoundaryOrAnywhere;
 }
 
+// Qt lays out a line as a whole each time the box changes width, about a second for a line of
+// 1 MB, and a window opening resizes the box several times. A chart this long waits outside a
+// hidden box until the box is shown at its size; shorter ones go in at once.
+constexpr qsizetype kHeldUntilShown = 64 * 1024;
+
 }  // namespace
 
 SongWindow::SongWindow(TwipScale scale, QWidget* parent) : QMdiSubWindow(parent), scale_(scale) {
@@ -122,7 +128,7 @@ SongWindow::SongWindow(TwipScale scale, QWidget* parent) : QMdiSubWindow(parent)
 
 void SongWindow::SetSongText(const Text& chart) {
   const QString box = ToBoxText(chart);
-  if (box == Song->toPlainText()) {
+  if (box == (held_ ? shown_ : Song->toPlainText())) {
     // Same lines, perhaps other line breaks: keep the core's exact text.
     chart_ = chart;
     shown_ = box;
@@ -131,7 +137,32 @@ void SongWindow::SetSongText(const Text& chart) {
   chart_ = chart;
   shown_ = box;
   FitWrapTo(box);
+  if (!Song->isVisible() && box.size() > kHeldUntilShown) {
+    held_ = true;
+    heldSelection_ = {0, 0};
+    heldMarks_.clear();
+    // The core hears of the change now, as it would from the box.
+    if (onChange) onChange(chart_);
+    return;
+  }
+  held_ = false;
   Song->setPlainText(box);
+}
+
+void SongWindow::PutHeldText() {
+  if (!held_) return;
+  held_ = false;
+  // The core has had this text already; the box only catches up.
+  catchingUp_ = true;
+  QTextDocument* document = Song->document();
+  document->setUndoRedoEnabled(false);
+  QTextCursor all(document);
+  all.select(QTextCursor::Document);
+  all.insertText(shown_);
+  document->setUndoRedoEnabled(true);
+  catchingUp_ = false;
+  Underline(heldMarks_);
+  SelectChart(heldSelection_.first, heldSelection_.second);
 }
 
 void SongWindow::FitWrapTo(const QString& box) {
@@ -140,6 +171,7 @@ void SongWindow::FitWrapTo(const QString& box) {
 }
 
 void SongWindow::BoxChanged() {
+  if (catchingUp_) return;
   const QString box = Song->toPlainText();
   if (box != shown_) {
     chart_ = ToCoreText(box);
@@ -151,6 +183,7 @@ void SongWindow::BoxChanged() {
 
 void SongWindow::ApplyChordEdits(const std::vector<ChordEdit>& edits) {
   if (edits.empty()) return;
+  PutHeldText();
   struct BoxEdit {
     int from, to;
     QString text;
@@ -174,6 +207,10 @@ void SongWindow::ApplyChordEdits(const std::vector<ChordEdit>& edits) {
 }
 
 void SongWindow::Underline(const std::vector<std::pair<int32_t, int32_t>>& ranges) {
+  if (held_) {
+    heldMarks_ = ranges;
+    return;
+  }
   QList<QTextEdit::ExtraSelection> marks;
   const int32_t size = static_cast<int32_t>(chart_.size());
   for (const auto& [start, length] : ranges) {
@@ -196,10 +233,12 @@ void SongWindow::SetFontSize(double points) {
 }
 
 int32_t SongWindow::SelStart() const {
+  if (held_) return heldSelection_.first;
   return CorePosition(chart_, Song->textCursor().selectionStart());
 }
 
 int32_t SongWindow::SelLength() const {
+  if (held_) return heldSelection_.second;
   const QTextCursor cursor = Song->textCursor();
   return CorePosition(chart_, cursor.selectionEnd()) -
          CorePosition(chart_, cursor.selectionStart());
@@ -209,6 +248,10 @@ void SongWindow::SelectChart(int32_t start, int32_t length) {
   const int32_t size = static_cast<int32_t>(chart_.size());
   const int32_t from = std::clamp(start, 0, size);
   const int32_t count = std::clamp(length, 0, size - from);
+  if (held_) {
+    heldSelection_ = {from, count};
+    return;
+  }
   QTextCursor cursor = Song->textCursor();
   cursor.setPosition(BoxPosition(chart_, from));
   cursor.setPosition(BoxPosition(chart_, from + count), QTextCursor::KeepAnchor);
@@ -231,6 +274,9 @@ void SongWindow::resizeEvent(QResizeEvent* event) {
 }
 
 bool SongWindow::eventFilter(QObject* watched, QEvent* event) {
+  // Shown, the box gets its held text once the window has taken its size (maximised, fitted).
+  if (watched == Song && event->type() == QEvent::Show && held_)
+    QTimer::singleShot(0, this, &SongWindow::PutHeldText);
   if (watched == Song && event->type() == QEvent::KeyPress) {
     // Alt with a letter opens a menu and never types: a stray "F" in braces would turn on
     // fill clicks. A locked menu lets the key through to here, which drops it. (AltGr comes

@@ -54,10 +54,18 @@ class SongWindow : public QMdiSubWindow, public ChartView {
   void BoxChanged();
   // Word wrap, or wrapping anywhere when the text holds a word far wider than the box.
   void FitWrapTo(const QString& box);
+  // Puts a chart held while the box was hidden into the box, with its selection and marks.
+  void PutHeldText();
 
   TwipScale scale_;
   Text chart_;     // the chart as the core sees it
   QString shown_;  // the box text that `chart_` corresponds to
+  // A long chart waits here while the box is hidden (see kHeldUntilShown), its selection and
+  // underlines with it; the box still holds the chart before it.
+  bool held_ = false;
+  bool catchingUp_ = false;  // the box is being given text the core already has
+  std::pair<int32_t, int32_t> heldSelection_;
+  std::vector<std::pair<int32_t, int32_t>> heldMarks_;
 };
 
 }  // namespace vamplet

@@ -147,25 +147,42 @@ void ChartBoxTest::resizeRuleFollowsTheOuterSize() {
 
 void ChartBoxTest::longUnbrokenLinesOpenAtOnceAndStayWhole() {
   // A lyric line of 1 MB without a space, and 100,000 nested braces on a chart line: each took
-  // minutes to lay out. The deadline only tells a hang from a slow machine; bench/
-  // big_input_bench prints the times.
+  // minutes to lay out, and the 1 MB line still seconds while the window took its size. As at
+  // start-up, the chart is given to the hidden window, which is then shown maximised. The
+  // deadline is twice the second aimed at, for a loaded machine; bench/big_input_bench prints
+  // the times.
   const Text lyric = U".C|G|\r\n" + Text(1 << 20, U'a') + U"\r\n";
   const Text braces = U"." + Text(100000, U'{') + Text(100000, U'}') + U"C|";
   for (const Text& chart : {lyric, braces}) {
     QMdiArea area;
+    area.resize(1000, 700);
     auto* window = new SongWindow(TwipScale(96));
     area.addSubWindow(window);
-    area.resize(1000, 700);
-    area.show();
+    int told = 0;
+    window->onChange = [&told](const Text&) { ++told; };
     QElapsedTimer timer;
     timer.start();
     window->SetSongText(chart);
+    // Selection and underlines asked for before the box is shown are kept for it.
+    window->SelectChart(1, 1);
+    window->Underline({{1, 1}});
+    QCOMPARE(window->SelStart(), 1);
+    // The hidden box is not laid out at a size it will not keep: the chart waits for the show.
+    QVERIFY(window->Song->document()->isEmpty());
+    area.show();
     window->showMaximized();
+    QTRY_COMPARE_WITH_TIMEOUT(window->Song->document()->characterCount() - 1,
+                              static_cast<int>(ToBoxText(chart).size()), 20000);
     window->Song->viewport()->repaint();
-    QVERIFY2(timer.elapsed() < 20000, qPrintable(QString::number(timer.elapsed())));
-    // Shown whole: nothing cut, nothing added.
+    QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+    // Shown whole: nothing cut, nothing added; the core told of it once.
     QVERIFY(window->ChartText() == chart);
     QCOMPARE(window->Song->toPlainText(), ToBoxText(chart));
+    QCOMPARE(told, 1);
+    QCOMPARE(window->Song->textCursor().selectedText(), QString::fromStdU32String(chart.substr(1, 1)));
+    QCOMPARE(window->Song->extraSelections().size(), 1);
+    // Nothing to undo: the box did not type the chart.
+    QVERIFY(!window->Song->document()->isUndoAvailable());
     // Typing at the end still reaches the core.
     QTextCursor cursor = window->Song->textCursor();
     cursor.movePosition(QTextCursor::End);
@@ -173,10 +190,11 @@ void ChartBoxTest::longUnbrokenLinesOpenAtOnceAndStayWhole() {
     QVERIFY(window->ChartText() == chart + U"x");
   }
 
-  // Ordinary lines keep wrapping at word boundaries.
+  // Ordinary lines keep wrapping at word boundaries, and go into the box at once.
   SongWindow window{TwipScale(96)};
   window.SetSongText(U".C|G|\r\nAll the words of a lyric line\r\n");
   QCOMPARE(window.Song->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+  QCOMPARE(window.Song->toPlainText(), QStringLiteral(".C|G|\nAll the words of a lyric line\n"));
 }
 
 }  // namespace vamplet
