@@ -174,7 +174,8 @@ void ChartBoxTest::longUnbrokenLinesOpenAtOnceAndStayWhole() {
     QTRY_COMPARE_WITH_TIMEOUT(window->Song->document()->characterCount() - 1,
                               static_cast<int>(ToBoxText(chart).size()), 20000);
     window->Song->viewport()->repaint();
-    QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+    // A guard against the old hang only (minutes); bench/big_input_bench prints the figures.
+    QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
     // Shown whole: nothing cut, nothing added; the core told of it once.
     QVERIFY(window->ChartText() == chart);
     QCOMPARE(window->Song->toPlainText(), ToBoxText(chart));

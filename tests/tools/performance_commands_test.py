@@ -76,8 +76,13 @@ with tempfile.TemporaryDirectory() as work:
     def limit_data():
         resource.setrlimit(resource.RLIMIT_DATA, (64 << 20, 64 << 20))
 
+    # AddressSanitizer maps its shadow memory as data, so under it the bound cannot be set: the
+    # events are still checked, the bound is the normal build's.
+    sanitized = b"libasan" in subprocess.run(["ldd", CLI], stdout=subprocess.PIPE).stdout
+    if sanitized:
+        print("SKIPPED: the 64 MB bound of a long chart line (AddressSanitizer build)")
     r = subprocess.run([CLI, "events", long_line], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                       preexec_fn=limit_data, timeout=120)
+                       preexec_fn=None if sanitized else limit_data, timeout=120)
     check(r.returncode == 0 and r.stdout.count(b" select ") == 8193,
           "events of a long chart line within 64 MB: exit %d, %s" % (r.returncode, r.stderr[-300:]))
 
