@@ -42,4 +42,13 @@ Text ImportDetails(const ImportResult& result) {
   return details;
 }
 
+ImportResult WithoutPartsOfAFailure(ImportResult result) {
+  if (!result.error.empty()) {
+    result.songs.clear();
+    result.report.clear();
+    result.skipped.clear();
+  }
+  return result;
+}
+
 }  // namespace vamplet

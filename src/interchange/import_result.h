@@ -20,6 +20,10 @@ struct ImportResult {
   Text error;
 };
 
+// A result whose `error` is set keeps only that sentence: no song or report line of a file
+// that failed is taken.
+ImportResult WithoutPartsOfAFailure(ImportResult result);
+
 // Adds `line` to `lines` unless it is there already. A list stops after kMostReportLines
 // lines with one line saying so, which also keeps a file of endless odd names fast.
 constexpr size_t kMostReportLines = 200;

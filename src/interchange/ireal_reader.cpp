@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "interchange/chart_builder.h"
 #include "interchange/chart_import.h"
@@ -446,12 +447,7 @@ ImportResult ReadIRealLinks(const Text& text, const Text& name) {
                               : U"The iReal Pro links in \"" + name + U"\" hold no song " +
                                     U"with measures to import.";
   }
-  if (!result.error.empty()) {
-    result.songs.clear();
-    result.report.clear();
-    result.skipped.clear();
-  }
-  return result;
+  return WithoutPartsOfAFailure(std::move(result));
 }
 
 }  // namespace vamplet

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <utility>
 
 #include "interchange/chart_builder.h"
 #include "interchange/chart_import.h"
@@ -414,12 +415,7 @@ ImportResult ReadMusicXml(std::string_view bytes, const Text& name, const XmlPar
     return result;
   }
   ScoreReader(name, result).Read(*document.root);
-  if (!result.error.empty()) {
-    result.songs.clear();
-    result.report.clear();
-    result.skipped.clear();
-  }
-  return result;
+  return WithoutPartsOfAFailure(std::move(result));
 }
 
 }  // namespace vamplet

@@ -5,39 +5,16 @@ import os
 import signal
 import subprocess
 import sys
-import tempfile
 import time
 import unittest
+
+from program_folder import ProgramInAFolder
 
 VAMPLET = CLI = None
 DEADLINE_S = 60
 
 
-class RecoveryEndToEndTest(unittest.TestCase):
-    def setUp(self):
-        self.tmp = tempfile.TemporaryDirectory()
-        root = self.tmp.name
-        self.env = dict(os.environ)
-        for name in ["HOME", "XDG_STATE_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME",
-                     "XDG_RUNTIME_DIR"]:
-            path = os.path.join(root, name.lower())
-            os.makedirs(path, mode=0o700)
-            self.env[name] = path
-        self.env["QT_QPA_PLATFORM"] = "offscreen"
-        self.folder = os.path.join(self.env["XDG_STATE_HOME"], "vamplet", "recovery")
-        self.work = os.path.join(root, "work")
-        os.makedirs(self.work)
-        with open(os.path.join(self.work, "chords.crd"), "wb") as f:
-            f.write(b"T:On disk\r\n. C |\r\n")
-        self.processes = []
-
-    def tearDown(self):
-        for process in self.processes:
-            if process.poll() is None:
-                process.kill()
-            process.wait()
-        self.tmp.cleanup()
-
+class RecoveryEndToEndTest(ProgramInAFolder):
     def start(self, title, runtime=None):
         """The program in the working folder that holds chords.crd, typing `title` as the
         song's title once it has read the file; `runtime` replaces its runtime folder."""
@@ -56,9 +33,9 @@ class RecoveryEndToEndTest(unittest.TestCase):
         deadline = time.monotonic() + DEADLINE_S
         while time.monotonic() < deadline:
             self.assertIsNone(process.poll(), "vamplet ended early")
-            for name in os.listdir(self.folder) if os.path.isdir(self.folder) else []:
+            for name in os.listdir(self.recovery) if os.path.isdir(self.recovery) else []:
                 if name.endswith(".crd") and ".%d-" % process.pid in name:
-                    path = os.path.join(self.folder, name)
+                    path = os.path.join(self.recovery, name)
                     with open(path, "rb") as f:
                         if f.read().startswith(wanted):
                             return path
@@ -106,7 +83,7 @@ class RecoveryEndToEndTest(unittest.TestCase):
 
         self.assertEqual(self.recover("--discard", name).returncode, 0)
         self.assertEqual(self.listed(), [])
-        self.assertEqual(os.listdir(self.folder), [])
+        self.assertEqual(os.listdir(self.recovery), [])
 
     def test_two_running_copies_keep_to_their_own_files(self):
         first = self.start("First copy")

@@ -7,39 +7,16 @@ import signal
 import struct
 import subprocess
 import sys
-import tempfile
 import time
 import unittest
+
+from program_folder import ProgramInAFolder
 
 VAMPLET = None
 DEADLINE_S = 60
 
 
-class SettingsEndToEndTest(unittest.TestCase):
-    def setUp(self):
-        self.tmp = tempfile.TemporaryDirectory()
-        root = self.tmp.name
-        self.env = dict(os.environ)
-        for name in ["HOME", "XDG_STATE_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME",
-                     "XDG_RUNTIME_DIR"]:
-            path = os.path.join(root, name.lower())
-            os.makedirs(path, mode=0o700)
-            self.env[name] = path
-        self.env["QT_QPA_PLATFORM"] = "offscreen"
-        self.recovery = os.path.join(self.env["XDG_STATE_HOME"], "vamplet", "recovery")
-        self.work = os.path.join(root, "work")
-        os.makedirs(self.work)
-        with open(os.path.join(self.work, "chords.crd"), "wb") as f:
-            f.write(b"T:On disk\r\n. C |\r\n")
-        self.processes = []
-
-    def tearDown(self):
-        for process in self.processes:
-            if process.poll() is None:
-                process.kill()
-            process.wait()
-        self.tmp.cleanup()
-
+class SettingsEndToEndTest(ProgramInAFolder):
     def start(self, choose, title=None, runtime=None):
         """The program in the working folder, choosing the menu items and check boxes named in
         `choose` (and first typing `title` as the song's title) once it has started."""
