@@ -2,6 +2,7 @@
 folders, Qt's offscreen platform, a working folder with a one-song chord file, and every
 program it started ended at the close."""
 import os
+import subprocess
 import tempfile
 import unittest
 
@@ -30,3 +31,16 @@ class ProgramInAFolder(unittest.TestCase):
                 process.kill()
             process.wait()
         self.tmp.cleanup()
+
+    def launch(self, program, variables, runtime=None):
+        """`program` started in the working folder with `variables` added to its environment;
+        `runtime`, a runtime folder of its own, so that the chord file's lock does not stop
+        it."""
+        env = dict(self.env, **variables)
+        if runtime:
+            os.makedirs(runtime, mode=0o700, exist_ok=True)
+            env["XDG_RUNTIME_DIR"] = runtime
+        process = subprocess.Popen([program], cwd=self.work, env=env,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.processes.append(process)
+        return process

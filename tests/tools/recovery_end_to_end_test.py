@@ -18,14 +18,7 @@ class RecoveryEndToEndTest(ProgramInAFolder):
     def start(self, title, runtime=None):
         """The program in the working folder that holds chords.crd, typing `title` as the
         song's title once it has read the file; `runtime` replaces its runtime folder."""
-        env = dict(self.env, VAMPLET_TEST_TYPE_TITLE=title)
-        if runtime:
-            os.makedirs(runtime, mode=0o700, exist_ok=True)
-            env["XDG_RUNTIME_DIR"] = runtime
-        process = subprocess.Popen([VAMPLET], cwd=self.work, env=env,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.processes.append(process)
-        return process
+        return self.launch(VAMPLET, {"VAMPLET_TEST_TYPE_TITLE": title}, runtime)
 
     def autosave_of(self, process, title):
         """Waits until the recovery file of `process` holds `title`; returns its path."""

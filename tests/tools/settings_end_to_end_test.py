@@ -20,17 +20,10 @@ class SettingsEndToEndTest(ProgramInAFolder):
     def start(self, choose, title=None, runtime=None):
         """The program in the working folder, choosing the menu items and check boxes named in
         `choose` (and first typing `title` as the song's title) once it has started."""
-        env = dict(self.env, VAMPLET_TEST_CHOOSE=",".join(choose))
+        variables = {"VAMPLET_TEST_CHOOSE": ",".join(choose)}
         if title:
-            env["VAMPLET_TEST_TYPE_TITLE"] = title
-        if runtime:
-            # A runtime folder of its own: the chord file's lock does not stop this copy.
-            os.makedirs(runtime, mode=0o700, exist_ok=True)
-            env["XDG_RUNTIME_DIR"] = runtime
-        process = subprocess.Popen([VAMPLET], cwd=self.work, env=env,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.processes.append(process)
-        return process
+            variables["VAMPLET_TEST_TYPE_TITLE"] = title
+        return self.launch(VAMPLET, variables, runtime)
 
     def preferences(self):
         try:
